@@ -1,0 +1,505 @@
+// The calculator window driven as a pupil drives it: keys typed into the real fields,
+// clicks on the real radio buttons and caption areas, the pointer over the buttons.
+#include "toolkit/host.h"
+#include "ui/Main.h"
+
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using ui::TForm1;
+
+class TestUi : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void recalculatesAfterEveryKeystroke_data();
+    void recalculatesAfterEveryKeystroke();
+    void deletingAnInputEmptiesTheResult();
+    void resultFieldChangeNeverRecomputes();
+    void backgroundsTurnWhiteWithTheFirstComputation();
+    void resultUsesTheLocaleSeparator();
+
+    void initialState();
+    void variantSwitchClearsAndRecolours_data();
+    void variantSwitchClearsAndRecolours();
+    void checkedVariantClickChangesNothing();
+    void captionAreaChecksWithoutTakingFocus();
+    void arrowKeysWalkTheTabOrder();
+    void tabReachesOnlyTheCheckedRadio();
+
+    void keyFilterOnRealFields_data();
+    void keyFilterOnRealFields();
+    void typingIntoTheResultNeverChangesIt_data();
+    void typingIntoTheResultNeverChangesIt();
+    void keysWithoutCharacterReachTheField();
+    void handlerErrorShowsTheErrorBoxAndCarriesOn();
+
+    void hoverSwapsPicturesAndHeight();
+    void commentaryButtonsPlayAndStop();
+
+private:
+    void typeInto(toolkit::Edit *field, const QString &keys);
+
+    toolkit::Host m_host;
+    int m_beeps = 0;
+    QStringList m_errors;
+    int m_plays = 0;
+    int m_stops = 0;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestUi::init()
+{
+    m_beeps = 0;
+    m_errors.clear();
+    m_plays = m_stops = 0;
+    m_host.beep = [this] { ++m_beeps; };
+    m_host.showError = [this](QWidget *, const QString &message) { m_errors << message; };
+    m_host.playSound = [this](QByteArrayView wav) {
+        QVERIFY(wav.size() > 44);
+        ++m_plays;
+    };
+    m_host.stopSound = [this] { ++m_stops; };
+    m_form = std::make_unique<TForm1>(m_host);
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+void TestUi::cleanup()
+{
+    m_form.reset();
+}
+
+void TestUi::typeInto(toolkit::Edit *field, const QString &keys)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    for (QChar key : keys)
+        QTest::keyClick(field, key.toLatin1());
+}
+
+// Each row: variant, keys typed into the first input, keys typed into the second, and the
+// result after each keystroke of the second input. The first input alone never shows one.
+void TestUi::recalculatesAfterEveryKeystroke_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QStringList>("results");
+
+    QTest::newRow("efficiency follows each digit of T2")
+        << int(calc::cvT1T2) << "500" << "300" << QStringList{"99.40", "94.00", "40.00"};
+    QTest::newRow("equal temperatures give zero")
+        << int(calc::cvT1T2) << "4000" << "4000" << QStringList{"99.90", "99.00", "90.00", "0.00"};
+    QTest::newRow("cooler above heater is an error")
+        << int(calc::cvT1T2) << "300" << "500" << QStringList{"98.33", "83.33", "CHYBA"};
+    QTest::newRow("present but invalid input shows the error word")
+        << int(calc::cvT1T2) << "0" << "300" << QStringList{"CHYBA", "CHYBA", "CHYBA"};
+    QTest::newRow("T2 from T1 and efficiency")
+        << int(calc::cvT1E) << "400" << "25" << QStringList{"392.00", "300.00"};
+    QTest::newRow("efficiency of 100 % leaves no cooler")
+        << int(calc::cvT1E) << "400" << "100" << QStringList{"396.00", "360.00", "0K - Nelze"};
+    QTest::newRow("T1 from T2 and efficiency")
+        << int(calc::cvT2E) << "300" << "25" << QStringList{"306.12", "400.00"};
+    QTest::newRow("T1 at 100 % is impossible")
+        << int(calc::cvT2E) << "300" << "100" << QStringList{"303.03", "333.33", "Nelze"};
+}
+
+void TestUi::recalculatesAfterEveryKeystroke()
+{
+    QFETCH(int, variant);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QStringList, results);
+
+    toolkit::RadioButton *radio[] = {m_form->chkT1T2, m_form->chkT1E, m_form->chkT2E};
+    QTest::mouseClick(radio[variant], Qt::LeftButton);
+    QCOMPARE(int(m_form->currentVariant()), variant);
+
+    const auto fields = ui::variantFields(calc::TCalcVariant(variant));
+    toolkit::Edit *all[] = {m_form->txtT1, m_form->txtT2, m_form->txtE};
+    toolkit::Edit *result = all[int(fields.result)];
+    toolkit::Edit *input1 = all[int(fields.firstInput)];
+    toolkit::Edit *input2 = all[int(fields.secondInput)];
+
+    typeInto(input1, first);
+    QCOMPARE(result->text(), QString());
+    input2->setFocus(Qt::MouseFocusReason);
+    for (int i = 0; i < second.size(); ++i) {
+        QTest::keyClick(input2, second[i].toLatin1());
+        QCOMPARE(result->text(), results[i]);
+    }
+    QCOMPARE(input1->text(), first);
+    QCOMPARE(m_beeps, 0);
+}
+
+void TestUi::deletingAnInputEmptiesTheResult()
+{
+    typeInto(m_form->txtT1, "500");
+    typeInto(m_form->txtT2, "300");
+    QCOMPARE(m_form->txtE->text(), "40.00");
+
+    m_form->txtT2->selectAll();
+    QTest::keyClick(m_form->txtT2, Qt::Key_Delete);
+    QCOMPARE(m_form->txtT2->text(), QString());
+    QCOMPARE(m_form->txtE->text(), QString());
+
+    typeInto(m_form->txtT2, "3");
+    QCOMPARE(m_form->txtE->text(), "99.40");
+    m_form->txtT1->selectAll();
+    m_form->txtT1->cut();
+    QCOMPARE(m_form->txtE->text(), QString());
+}
+
+void TestUi::resultFieldChangeNeverRecomputes()
+{
+    typeInto(m_form->txtT1, "500");
+    typeInto(m_form->txtT2, "300");
+    m_form->txtE->setText("12");            // as a paste into the result would
+    QCOMPARE(m_form->txtE->text(), "12");   // inputs present: the text stays until they change
+    typeInto(m_form->txtT2, "0");
+    QCOMPARE(m_form->txtE->text(), "CHYBA");  // 3000 K is hotter than the heater
+
+    m_form->txtT2->clear();
+    QCOMPARE(m_form->txtE->text(), QString());
+    m_form->txtE->setText("12");            // an input is empty: cleared at once
+    QCOMPARE(m_form->txtE->text(), QString());
+}
+
+void TestUi::backgroundsTurnWhiteWithTheFirstComputation()
+{
+    m_form->txtE->setBackgroundColor(Qt::yellow);   // mark: the result's own change must not repaint
+    m_form->txtE->setText("1");
+    QCOMPARE(m_form->txtE->backgroundColor(), QColor(Qt::yellow));
+
+    typeInto(m_form->txtT1, "5");
+    for (toolkit::Edit *field : {m_form->txtT1, m_form->txtT2, m_form->txtE})
+        QCOMPARE(field->backgroundColor(), QColor(255, 255, 255));
+}
+
+void TestUi::resultUsesTheLocaleSeparator()
+{
+    // Run once as it is and once by CTest under LC_ALL=cs_CZ.UTF-8.
+    const QChar separator = QLocale::system().decimalPoint().front();
+    if (qgetenv("LC_ALL").startsWith("cs_CZ"))
+        QCOMPARE(separator, QChar(u','));
+    typeInto(m_form->txtT1, "500");
+    typeInto(m_form->txtT2, "300");
+    QCOMPARE(m_form->txtE->text(), QString("40") + separator + "00");
+    typeInto(m_form->txtT2, ",5");   // the comma key types a point whatever the locale
+    QCOMPARE(m_form->txtT2->text(), "300.5");
+    QCOMPARE(m_form->txtE->text(), QString("39") + separator + "90");
+}
+
+void TestUi::initialState()
+{
+    QCOMPARE(m_form->size(), QSize(688, 376));
+    QVERIFY(m_form->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(m_form->palette().color(QPalette::Window), QColor(247, 247, 239));
+    QVERIFY(m_form->chkT1T2->isChecked());
+    QCOMPARE(QApplication::focusWidget(), m_form->chkT1T2);
+    for (toolkit::Edit *field : {m_form->txtT1, m_form->txtT2, m_form->txtE})
+        QCOMPARE(field->text(), QString());
+    QVERIFY(m_form->txtE->isReadOnly());
+    QVERIFY(!m_form->txtT1->isReadOnly() && !m_form->txtT2->isReadOnly());
+    QCOMPARE(m_form->txtE->textColor(), QColor(255, 0, 0));
+
+    struct Expected {
+        QWidget *control;
+        QRect geometry;
+    };
+    const Expected controls[] = {
+        {m_form->chkT1T2, {288, 80, 15, 25}},   {m_form->chkT1E, {288, 124, 15, 25}},
+        {m_form->chkT2E, {288, 168, 15, 25}},   {m_form->txtT1, {53, 245, 110, 39}},
+        {m_form->txtT2, {285, 245, 110, 39}},   {m_form->txtE, {527, 245, 110, 39}},
+        {m_form->Image5, {672, 3, 10, 10}},     {m_form->Image1, {8, 8, 272, 31}},
+        {m_form->Image2, {120, 72, 153, 33}},   {m_form->Image3, {120, 120, 153, 33}},
+        {m_form->Image4, {120, 160, 153, 33}},  {m_form->Image21, {528, 344, 94, 27}},
+        {m_form->Image22, {648, 344, 25, 27}},
+    };
+    for (const Expected &e : controls)
+        QCOMPARE(e.control->geometry(), e.geometry);
+    for (QWidget *holder : {m_form->Kom, m_form->KomCer, m_form->KomNop, m_form->KomCerNop})
+        QVERIFY(!holder->isVisible());
+}
+
+void TestUi::variantSwitchClearsAndRecolours_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<int>("result");
+    QTest::newRow("T1 and efficiency given") << int(calc::cvT1E) << int(ui::Field::T2);
+    QTest::newRow("T2 and efficiency given") << int(calc::cvT2E) << int(ui::Field::T1);
+}
+
+void TestUi::variantSwitchClearsAndRecolours()
+{
+    QFETCH(int, variant);
+    QFETCH(int, result);
+
+    typeInto(m_form->txtT1, "500");
+    typeInto(m_form->txtT2, "300");
+    QCOMPARE(m_form->txtE->text(), "40.00");
+
+    toolkit::RadioButton *radio[] = {m_form->chkT1T2, m_form->chkT1E, m_form->chkT2E};
+    toolkit::Edit *fields[] = {m_form->txtT1, m_form->txtT2, m_form->txtE};
+    QTest::mouseClick(radio[variant], Qt::LeftButton);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(fields[i]->text(), QString());
+        QCOMPARE(fields[i]->isReadOnly(), i == result);
+        QCOMPARE(fields[i]->textColor(), i == result ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+
+    QTest::mouseClick(m_form->chkT1T2, Qt::LeftButton);   // and back
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(fields[i]->isReadOnly(), i == 2);
+        QCOMPARE(fields[i]->textColor(), i == 2 ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    }
+}
+
+void TestUi::checkedVariantClickChangesNothing()
+{
+    typeInto(m_form->txtT1, "500");
+    typeInto(m_form->txtT2, "300");
+    QTest::mouseClick(m_form->chkT1T2, Qt::LeftButton);
+    QTest::mouseClick(m_form->Image2, Qt::LeftButton);
+    QCOMPARE(m_form->txtT1->text(), "500");
+    QCOMPARE(m_form->txtE->text(), "40.00");
+}
+
+void TestUi::captionAreaChecksWithoutTakingFocus()
+{
+    typeInto(m_form->txtT1, "500");
+    QTest::mouseClick(m_form->Image3, Qt::LeftButton);
+    QVERIFY(m_form->chkT1E->isChecked());
+    QCOMPARE(m_form->txtT1->text(), QString());
+    QVERIFY(m_form->txtT2->isReadOnly());
+    QCOMPARE(QApplication::focusWidget(), m_form->txtT1);
+
+    QTest::mouseClick(m_form->Image4, Qt::LeftButton);
+    QVERIFY(m_form->chkT2E->isChecked());
+    QVERIFY(m_form->txtT1->isReadOnly());
+    QCOMPARE(QApplication::focusWidget(), m_form->txtT1);
+}
+
+void TestUi::arrowKeysWalkTheTabOrder()
+{
+    QCOMPARE(QApplication::focusWidget(), m_form->chkT1T2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QVERIFY(m_form->chkT1E->isChecked());
+    QVERIFY(m_form->txtT2->isReadOnly());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QVERIFY(m_form->chkT2E->isChecked());
+    QCOMPARE(QApplication::focusWidget(), m_form->chkT2E);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), m_form->txtT1);
+    QVERIFY(m_form->chkT2E->isChecked());
+
+    m_form->chkT1T2->setFocus(Qt::MouseFocusReason);   // no check from a mouse focus
+    QVERIFY(m_form->chkT2E->isChecked());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);   // wraps to the last control
+    QCOMPARE(QApplication::focusWidget(), m_form->txtE);
+}
+
+void TestUi::tabReachesOnlyTheCheckedRadio()
+{
+    QWidget *expected[] = {m_form->txtT1, m_form->txtT2, m_form->txtE, m_form->chkT1T2, m_form->txtT1};
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::mouseClick(m_form->Image3, Qt::LeftButton);
+    QWidget *afterSwitch[] = {m_form->txtT2, m_form->txtE, m_form->chkT1E, m_form->txtT1};
+    for (QWidget *next : afterSwitch) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    typeInto(m_form->txtT1, "12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), m_form->txtT1);
+    QCOMPARE(m_form->txtT1->selectedText(), "12");   // Tab into a field selects its text
+}
+
+// The decision function has its own exhaustive table; these rows prove the handler applies
+// its results to a real QLineEdit: caret, selection, beep and change notification.
+void TestUi::keyFilterOnRealFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");   // the text X gives the key: Ctrl+letters type control characters
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<bool>("beep");
+    QTest::addColumn<bool>("changed");
+
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("digit into an empty field") << "" << 0 << 0 << int(Qt::Key_7) << none << QString() << "7" << 1 << false << true;
+    QTest::newRow("point into an empty field gives 0") << "" << 0 << 0 << int(Qt::Key_Period) << none << QString() << "0" << 1 << false << true;
+    QTest::newRow("comma types a point") << "12" << 2 << 0 << int(Qt::Key_Comma) << none << QString() << "12." << 3 << false << true;
+    QTest::newRow("second point beeps") << "1.5" << 3 << 0 << int(Qt::Key_Period) << none << QString() << "1.5" << 3 << true << false;
+    QTest::newRow("fifth decimal beeps") << "12.3456" << 7 << 0 << int(Qt::Key_1) << none << QString() << "12.3456" << 7 << true << false;
+    QTest::newRow("digit before the point passes") << "12.3456" << 0 << 0 << int(Qt::Key_9) << none << QString() << "912.3456" << 1 << false << true;
+    QTest::newRow("digit replaces a lone zero") << "0" << 0 << 0 << int(Qt::Key_5) << none << QString() << "5" << 1 << false << true;
+    QTest::newRow("point before a lone zero") << "0" << 0 << 0 << int(Qt::Key_Period) << none << QString() << "0." << 2 << false << true;
+    QTest::newRow("point after a lone zero") << "0" << 1 << 0 << int(Qt::Key_Period) << none << QString() << "0." << 2 << false << true;
+    QTest::newRow("backspace on the last character leaves 0") << "5" << 1 << 0 << int(Qt::Key_Backspace) << none << QString() << "0" << 1 << false << true;
+    QTest::newRow("backspace on a lone zero changes nothing") << "0" << 1 << 0 << int(Qt::Key_Backspace) << none << QString() << "0" << 1 << false << false;
+    QTest::newRow("backspace erases") << "12" << 2 << 0 << int(Qt::Key_Backspace) << none << QString() << "1" << 1 << false << true;
+    QTest::newRow("Ctrl+H erases like backspace") << "12" << 2 << 0 << int(Qt::Key_H) << ctrl << "\x08" << "1" << 1 << false << true;
+    QTest::newRow("digit over the whole selection") << "123" << 0 << 3 << int(Qt::Key_4) << none << QString() << "4" << 1 << false << true;
+    QTest::newRow("letter beeps") << "12" << 2 << 0 << int(Qt::Key_A) << none << QString() << "12" << 2 << true << false;
+    QTest::newRow("minus beeps") << "12" << 2 << 0 << int(Qt::Key_Minus) << none << QString() << "12" << 2 << true << false;
+    QTest::newRow("Enter beeps") << "12" << 2 << 0 << int(Qt::Key_Return) << none << QString() << "12" << 2 << true << false;
+    QTest::newRow("Escape beeps") << "12" << 2 << 0 << int(Qt::Key_Escape) << none << QString() << "12" << 2 << true << false;
+    QTest::newRow("Ctrl+V beeps, pastes nothing") << "12" << 2 << 0 << int(Qt::Key_V) << ctrl << "\x16" << "12" << 2 << true << false;
+    QTest::newRow("Ctrl+A beeps, selects nothing") << "12" << 1 << 0 << int(Qt::Key_A) << ctrl << "\x01" << "12" << 1 << true << false;
+}
+
+void TestUi::keyFilterOnRealFields()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, selected);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(int, caretAfter);
+    QFETCH(bool, beep);
+    QFETCH(bool, changed);
+
+    toolkit::Edit *field = m_form->txtT1;
+    field->setText(text);
+    field->setFocus(Qt::MouseFocusReason);
+    field->setSelection(caret, selected);
+    if (selected == 0)
+        field->setCursorPosition(caret);
+    QSignalSpy changes(field, &QLineEdit::textChanged);
+
+    if (typed.isNull())
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    else
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key(key), typed, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(field->text(), after);
+    QCOMPARE(field->cursorPosition(), caretAfter);
+    QCOMPARE(m_beeps, beep ? 1 : 0);
+    QCOMPARE(!changes.isEmpty(), changed);
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestUi::typingIntoTheResultNeverChangesIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<bool>("beep");
+    QTest::newRow("digit over the selected result") << int(Qt::Key_7) << true << false;
+    QTest::newRow("digit at the caret") << int(Qt::Key_7) << false << false;
+    QTest::newRow("backspace over the selected result") << int(Qt::Key_Backspace) << true << false;
+    QTest::newRow("backspace at the caret") << int(Qt::Key_Backspace) << false << false;
+    QTest::newRow("point into a result with a point") << int(Qt::Key_Period) << true << true;
+    QTest::newRow("letter") << int(Qt::Key_X) << false << true;
+    QTest::newRow("Delete") << int(Qt::Key_Delete) << true << false;
+}
+
+void TestUi::typingIntoTheResultNeverChangesIt()
+{
+    QFETCH(int, key);
+    QFETCH(bool, selectAll);
+    QFETCH(bool, beep);
+
+    typeInto(m_form->txtT1, "500");
+    typeInto(m_form->txtT2, "300");
+    m_form->txtE->setFocus(Qt::TabFocusReason);
+    if (selectAll)
+        m_form->txtE->selectAll();
+    QTest::keyClick(m_form->txtE, Qt::Key(key));
+    QCOMPARE(m_form->txtE->text(), "40.00");
+    QCOMPARE(m_beeps, beep ? 1 : 0);
+}
+
+void TestUi::keysWithoutCharacterReachTheField()
+{
+    toolkit::Edit *field = m_form->txtT1;
+    typeInto(field, "1234");
+    QTest::keyClick(field, Qt::Key_Home);
+    QCOMPARE(field->cursorPosition(), 0);
+    QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(field->selectedText(), "1");
+    QTest::keyClick(field, Qt::Key_Delete);
+    QCOMPARE(field->text(), "234");
+    QTest::keyClick(field, Qt::Key_End);
+    QCOMPARE(field->cursorPosition(), 3);
+    QCOMPARE(m_beeps, 0);
+}
+
+void TestUi::handlerErrorShowsTheErrorBoxAndCarriesOn()
+{
+    m_form->txtT2->onKeyPress = [](toolkit::Edit &, QChar &) { throw std::runtime_error("Porucha"); };
+    QTest::keyClick(m_form->txtT2, Qt::Key_5);
+    QCOMPARE(m_errors, QStringList{"Porucha"});
+    QCOMPARE(m_form->txtT2->text(), QString());   // the key was not delivered
+    typeInto(m_form->txtT1, "5");
+    QCOMPARE(m_form->txtT1->text(), "5");
+}
+
+void TestUi::hoverSwapsPicturesAndHeight()
+{
+    struct Button {
+        controls::TImage2 *button;
+        toolkit::TImage *normal;
+        toolkit::TImage *hover;
+    };
+    const Button buttons[] = {{m_form->Image21, m_form->Kom, m_form->KomCer},
+                              {m_form->Image22, m_form->KomNop, m_form->KomCerNop}};
+    for (const Button &b : buttons) {
+        const QPoint topLeft = b.button->pos();
+        QCOMPARE(b.button->picture(), b.normal->picture());
+        QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QApplication::sendEvent(b.button, &enter);
+        QCOMPARE(b.button->picture(), b.hover->picture());
+        QCOMPARE(b.button->height(), 26);
+        QCOMPARE(b.button->pos(), topLeft);
+        QApplication::sendEvent(b.button, &enter);   // a repeated enter changes nothing
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(b.button, &leave);
+        QCOMPARE(b.button->picture(), b.normal->picture());
+        QCOMPARE(b.button->height(), 27);
+        QVERIFY(!b.hover->isVisible());
+    }
+    // The orange-red of the hover picture shows in the window itself.
+    QEnterEvent enter(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+    QApplication::sendEvent(m_form->Image21, &enter);
+    const QImage shot = m_form->grab().toImage();
+    int reddish = 0;
+    for (int y = 344; y < 370; ++y)
+        for (int x = 528; x < 622; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            reddish += c.red() > 150 && c.green() < 100 && c.blue() < 80;
+        }
+    QVERIFY2(reddish > 40, qPrintable(QString::number(reddish)));
+}
+
+void TestUi::commentaryButtonsPlayAndStop()
+{
+    QTest::mouseClick(m_form->Image21, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseClick(m_form->Image21, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(m_plays, 2);
+    QTest::mouseClick(m_form->Image22, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(m_stops, 1);
+}
+
+QTEST_MAIN(TestUi)
+#include "tst_ui.moc"

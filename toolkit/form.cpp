@@ -1,0 +1,70 @@
+#include "toolkit/form.h"
+
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace toolkit {
+
+Form::Form(Host &host, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_host(host)
+{
+    // A presentation machine may run with no window manager at all; Alt+F4 must still
+    // ask the window to close.
+    auto *altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    altF4->setContext(Qt::WindowShortcut);
+    connect(altF4, &QShortcut::activated, this, &QWidget::close);
+}
+
+void Form::setColor(const QColor &color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+QColor Form::color() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void Form::setTabOrder(std::vector<QWidget *> order)
+{
+    m_tabOrder = std::move(order);
+    for (size_t i = 1; i < m_tabOrder.size(); ++i)
+        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+}
+
+QWidget *Form::neighbourInTabOrder(QWidget *from, bool forward) const
+{
+    const auto it = std::find(m_tabOrder.begin(), m_tabOrder.end(), from);
+    if (it == m_tabOrder.end())
+        return nullptr;
+    const auto n = static_cast<std::ptrdiff_t>(m_tabOrder.size());
+    const auto i = it - m_tabOrder.begin();
+    return m_tabOrder[static_cast<size_t>((i + (forward ? 1 : n - 1)) % n)];
+}
+
+bool Form::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && onActivate)
+        runHandler(m_host, this, [this] { onActivate(*this); });
+    return handled;
+}
+
+void Form::closeEvent(QCloseEvent *event)
+{
+    bool canClose = true;
+    if (onCloseQuery && !runHandler(m_host, this, [&] { onCloseQuery(*this, canClose); }))
+        canClose = false;
+    if (canClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace toolkit

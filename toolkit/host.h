@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace toolkit {
+
+// Thrown by a handler to stop the event it handles without showing anything:
+// a key-press handler throws it to keep a key from its field.
+struct SilentAbort {};
+
+// What the program asks of the world outside its windows: the plain beep, the error box
+// and the commentary sound. main() fills it with the real services, a test with recorders.
+struct Host {
+    std::function<void()> beep;
+    std::function<void(QWidget *window, const QString &message)> showError;
+    std::function<void(QByteArrayView wav)> playSound;
+    std::function<void()> stopSound;
+
+    // The system's plain beep and a critical message box titled with applicationTitle();
+    // sound does nothing until the caller supplies a player.
+    static Host standard();
+};
+
+// The one door from Qt into program code; Qt catches no exceptions, so none leave here.
+// Returns false when the handler aborted, silently or with an error shown.
+bool runHandler(Host &host, QWidget *source, const std::function<void()> &handler);
+
+// The title of the application's task-bar entry and error boxes, made from the program
+// file's name: no directory, cut at the first full stop, "carnot.bin" -> "Carnot".
+QString applicationTitle(QString programPath);
+
+// Ends the program with `status` at once from inside a handler: hides every window now,
+// asks none of them whether it may close, and leaves the event loop, so that main()
+// returns and destroys the windows in order.
+void exitProgram(int status);
+
+} // namespace toolkit

@@ -1,0 +1,340 @@
+#include "ui/Main.h"
+
+#include "toolkit/font.h"
+#include "toolkit/jpeg.h"
+#include "ui/keyfilter.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QResource>
+#include <QScreen>
+
+namespace ui {
+
+namespace {
+
+constexpr QColor kWindowColor(247, 247, 239);
+constexpr QColor kRed(255, 0, 0);
+constexpr QColor kBlack(0, 0, 0);
+constexpr QColor kWhite(255, 255, 255);
+
+enum class CaptionFont { Narrow27, Narrow21, Narrow13, Symbol27, Symbol27Italic, Symbol21Italic };
+
+struct Caption {
+    const char *name;
+    int x;
+    int y;
+    const char16_t *text;
+    CaptionFont font;
+    bool transparent = false;
+};
+
+// The static face of the window, one row per caption. A caption leaves blanks after each
+// "T" for the subscript label that follows it; "h" and "Î" in the Symbol rows stand for
+// η and ∈.
+constexpr Caption kCaptions[] = {
+    {"Label9", 8, 72, u"Varianta", CaptionFont::Narrow27},
+    {"Label16", 120, 72, u"Známe T  a  T", CaptionFont::Narrow27},
+    {"Label11", 208, 88, u"1", CaptionFont::Narrow13},
+    {"Label12", 256, 88, u"2", CaptionFont::Narrow13},
+    {"Label17", 120, 116, u"Známe T  a ", CaptionFont::Narrow27},
+    {"Label10", 208, 136, u"1", CaptionFont::Narrow13},
+    {"Label14", 248, 112, u"h ", CaptionFont::Symbol27Italic, true},
+    {"Label18", 120, 160, u"Známe T  a", CaptionFont::Narrow27},
+    {"Label13", 208, 176, u"2", CaptionFont::Narrow13},
+    {"Label15", 248, 152, u"h ", CaptionFont::Symbol27Italic, true},
+    {"Label40", 407, 16, u"Podmínky pro vkládaná data:", CaptionFont::Narrow21},
+    {"Label29", 407, 63, u"T      (0K; 4000K>", CaptionFont::Narrow21},
+    {"Label30", 416, 79, u"1", CaptionFont::Narrow13},
+    {"Label39", 425, 54, u"Î", CaptionFont::Symbol27},
+    {"Label31", 407, 95, u"T      (0K; T >", CaptionFont::Narrow21},
+    {"Label32", 416, 111, u"2", CaptionFont::Narrow13},
+    {"Label34", 425, 86, u"Î", CaptionFont::Symbol27},
+    {"Label35", 498, 110, u"1", CaptionFont::Narrow13},
+    {"Label28", 408, 127, u"h", CaptionFont::Symbol21Italic},
+    {"Label36", 425, 121, u"Î", CaptionFont::Symbol27},
+    {"Label27", 444, 128, u" <0%; 100%)", CaptionFont::Narrow21},
+    {"Label3", 8, 250, u"T  =", CaptionFont::Narrow27},
+    {"Label4", 20, 266, u"1", CaptionFont::Narrow13},
+    {"Label7", 176, 250, u"K", CaptionFont::Narrow27},
+    {"Label5", 232, 250, u"T  =", CaptionFont::Narrow27},
+    {"Label6", 244, 266, u"2", CaptionFont::Narrow13},
+    {"Label2", 400, 250, u"K", CaptionFont::Narrow27},
+    {"Label1", 464, 250, u"h = ", CaptionFont::Symbol27Italic},
+    {"Label8", 648, 250, u"%", CaptionFont::Narrow27},
+    {"Label19", 56, 296, u"Ohřívač T", CaptionFont::Narrow27},
+    {"Label20", 152, 312, u"1", CaptionFont::Narrow13},
+    {"Label21", 288, 296, u"Chladič T", CaptionFont::Narrow27, true},
+    {"Label22", 380, 311, u"2", CaptionFont::Narrow13, true},
+    {"Label23", 533, 296, u"Účinnost", CaptionFont::Narrow27, true},
+};
+
+QFont captionFont(CaptionFont font)
+{
+    const QString narrow = QStringLiteral("Arial Narrow");
+    const QString symbol = QStringLiteral("Symbol");
+    switch (font) {
+    case CaptionFont::Narrow27: return toolkit::fontByHeight(narrow, 27);
+    case CaptionFont::Narrow21: return toolkit::fontByHeight(narrow, 21);
+    case CaptionFont::Narrow13: return toolkit::fontByHeight(narrow, 13);
+    case CaptionFont::Symbol27: return toolkit::fontByHeight(symbol, 27);
+    case CaptionFont::Symbol27Italic: return toolkit::fontByHeight(symbol, 27, true);
+    case CaptionFont::Symbol21Italic: return toolkit::fontByHeight(symbol, 21, true);
+    }
+    return {};
+}
+
+QByteArray resourceBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(QStringLiteral("Chybí obrázek %1").arg(path).toStdString());
+    return file.readAll();
+}
+
+QImage loadJpeg(const QString &path)
+{
+    return toolkit::decodeJpeg(resourceBytes(path), path);
+}
+
+template <typename Control, typename... Args>
+Control *place(QWidget *parent, const char *name, int x, int y, Args &&...args)
+{
+    auto *control = new Control(std::forward<Args>(args)..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->move(x, y);
+    return control;
+}
+
+} // namespace
+
+TForm1::TForm1(toolkit::Host &host, QWidget *parent)
+    : toolkit::Form(host, parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setFont(toolkit::fontByHeight(QStringLiteral("MS Sans Serif"), 11));
+
+    // Qt stacks later siblings above earlier ones: captions first, then the click areas
+    // over them, then pictures, and the working controls on top.
+    for (const Caption &c : kCaptions) {
+        auto *label = new toolkit::Label(this, QString::fromUtf16(c.text), captionFont(c.font),
+                                         c.transparent);
+        label->setObjectName(QString::fromLatin1(c.name));
+        label->move(c.x, c.y);
+    }
+
+    Image1 = place<toolkit::TImage>(this, "Image1", 8, 8, host);
+    Image1->setPicture(loadJpeg(QStringLiteral(":/title.jpg")));
+
+    Image2 = place<toolkit::TImage>(this, "Image2", 120, 72, host);
+    Image3 = place<toolkit::TImage>(this, "Image3", 120, 120, host);
+    Image4 = place<toolkit::TImage>(this, "Image4", 120, 160, host);
+    for (toolkit::TImage *area : {Image2, Image3, Image4})
+        area->resize(153, 33);
+    Image2->onClick = [this](toolkit::TImage &) { Image2Click(); };
+    Image3->onClick = [this](toolkit::TImage &) { Image3Click(); };
+    Image4->onClick = [this](toolkit::TImage &) { Image4Click(); };
+
+    Image5 = place<toolkit::TImage>(this, "Image5", 672, 3, host);
+    Image5->setPicture(QImage(QStringLiteral(":/close.bmp")));
+    Image5->setCursor(Qt::PointingHandCursor);
+    Image5->onClick = [this](toolkit::TImage &) { Image5Click(); };
+
+    Kom = makeHolder("Kom", ":/Kom.jpg");
+    KomCer = makeHolder("KomCer", ":/KomCer.jpg");
+    KomNop = makeHolder("KomNop", ":/KomNop.jpg");
+    KomCerNop = makeHolder("KomCerNop", ":/KomCerNop.jpg");
+
+    Image21 = place<controls::TImage2>(this, "Image21", 528, 344, host);
+    Image21->setPicture(Kom->picture());
+    Image22 = place<controls::TImage2>(this, "Image22", 648, 344, host);
+    Image22->setPicture(KomNop->picture());
+    for (controls::TImage2 *button : {Image21, Image22})
+        button->setCursor(Qt::PointingHandCursor);
+    Image21->onClick = [this](toolkit::TImage &) { Image6Click(); };
+    Image22->onClick = [this](toolkit::TImage &) { Image7Click(); };
+    Image21->setOnMouseEnter([this](controls::TImage2 *) { Image21MouseEnter(); });
+    Image21->setOnMouseLeave([this](controls::TImage2 *) { Image21MouseLeave(); });
+    Image22->setOnMouseEnter([this](controls::TImage2 *) { Image22MouseEnter(); });
+    Image22->setOnMouseLeave([this](controls::TImage2 *) { Image22MouseLeave(); });
+
+    const QFont narrow27 = toolkit::fontByHeight(QStringLiteral("Arial Narrow"), 27);
+    chkT1T2 = place<toolkit::RadioButton>(this, "chkT1T2", 288, 80, host);
+    chkT1E = place<toolkit::RadioButton>(this, "chkT1E", 288, 124, host);
+    chkT2E = place<toolkit::RadioButton>(this, "chkT2E", 288, 168, host);
+    for (toolkit::RadioButton *radio : {chkT1T2, chkT1E, chkT2E}) {
+        radio->setFont(narrow27);
+        radio->setFixedSize(15, 25);
+    }
+    chkT1T2->setChecked(true);      // the design's choice: no handler runs for it
+    chkT1T2->onClick = [this](toolkit::RadioButton &) { chkT1T2Click(); };
+    chkT1E->onClick = [this](toolkit::RadioButton &) { chkT1EClick(); };
+    chkT2E->onClick = [this](toolkit::RadioButton &) { chkT2EClick(); };
+
+    txtT1 = place<toolkit::Edit>(this, "txtT1", 53, 245, host);
+    txtT2 = place<toolkit::Edit>(this, "txtT2", 285, 245, host);
+    txtE = place<toolkit::Edit>(this, "txtE", 527, 245, host);
+    for (toolkit::Edit *edit : {txtT1, txtT2, txtE}) {
+        edit->setFont(narrow27);
+        edit->setFixedSize(110, 39);
+        edit->onChange = [this](toolkit::Edit &sender) { txtT1Change(sender); };
+        edit->onKeyPress = [this](toolkit::Edit &sender, QChar &key) { txtT1KeyPress(sender, key); };
+    }
+    txtE->setReadOnly(true);
+    txtE->setTextColor(kRed);
+
+    setTabOrder({chkT1T2, chkT1E, chkT2E, txtT1, txtT2, txtE});
+    chkT1T2->setFocus();
+
+    onCloseQuery = [this](toolkit::Form &, bool &canClose) { FormCloseQuery(canClose); };
+    FormCreate();
+}
+
+toolkit::TImage *TForm1::makeHolder(const char *name, const char *resource)
+{
+    auto *holder = place<toolkit::TImage>(this, name, 0, 0, host());
+    holder->setPicture(loadJpeg(QString::fromLatin1(resource)));
+    holder->hide();
+    return holder;
+}
+
+void TForm1::FormCreate()
+{
+    // Qt paints every widget double-buffered already; only the colour is ours to set.
+    setColor(kWindowColor);
+}
+
+void TForm1::showEvent(QShowEvent *event)
+{
+    if (!m_centred) {
+        m_centred = true;
+        if (const QScreen *s = screen())
+            move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    toolkit::Form::showEvent(event);
+}
+
+calc::TCalcVariant TForm1::currentVariant() const
+{
+    if (chkT1E->isChecked())
+        return calc::cvT1E;
+    if (chkT2E->isChecked())
+        return calc::cvT2E;
+    return calc::cvT1T2;
+}
+
+toolkit::Edit *TForm1::field(Field which) const
+{
+    switch (which) {
+    case Field::T1: return txtT1;
+    case Field::T2: return txtT2;
+    case Field::E: return txtE;
+    }
+    return txtE;
+}
+
+void TForm1::txtT1Change(toolkit::Edit &Sender)
+{
+    const calc::TCalcVariant variant = currentVariant();
+    const VariantFields fields = variantFields(variant);
+    toolkit::Edit *result = field(fields.result);
+
+    if (&Sender != result) {
+        const auto read = [](const toolkit::Edit *edit) {
+            return calc::ReadFieldValue(edit->text().toStdString());
+        };
+        const double t1 = read(txtT1);
+        const double t2 = read(txtT2);
+        const double e = read(txtE);
+        for (toolkit::Edit *edit : {txtT1, txtT2, txtE})
+            edit->setBackgroundColor(kWhite);
+        // The separator is looked up for every result, so a change of the user's
+        // settings shows with the next one.
+        const std::string separator = QLocale::system().decimalPoint().toStdString();
+        result->setText(QString::fromStdString(calc::EvaluateVariant(variant, t1, t2, e, separator)));
+    }
+
+    // A missing input shows an empty result rather than an error word.
+    if (field(fields.firstInput)->text().isEmpty() || field(fields.secondInput)->text().isEmpty())
+        result->setText(QString());
+}
+
+void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QChar &Key)
+{
+    const KeyState state{Sender.text(), Sender.selectionStartOrCaret(), Sender.selectionLength(),
+                         Sender.isReadOnly()};
+    const KeyDecision decision = decideNumericKey(state, Key);
+    switch (decision.action) {
+    case KeyDecision::Action::LetThrough:
+        Key = decision.key;
+        return;
+    case KeyDecision::Action::Beep:
+        host().beep();
+        throw toolkit::SilentAbort{};
+    case KeyDecision::Action::Consume:
+        if (decision.newText)
+            Sender.setText(*decision.newText);
+        if (decision.newCaret)
+            Sender.setCursorPosition(*decision.newCaret);
+        throw toolkit::SilentAbort{};
+    }
+}
+
+void TForm1::selectVariant(calc::TCalcVariant variant)
+{
+    const VariantFields fields = variantFields(variant);
+    for (Field f : {Field::T1, Field::T2, Field::E})
+        field(f)->setReadOnly(f == fields.result);
+    // Each emptying runs the recalculation under the new variant; all end empty.
+    for (toolkit::Edit *edit : {txtE, txtT1, txtT2})
+        edit->setText(QString());
+    for (Field f : {Field::E, Field::T1, Field::T2})
+        field(f)->setTextColor(f == fields.result ? kRed : kBlack);
+}
+
+void TForm1::chkT1T2Click() { selectVariant(calc::cvT1T2); }
+void TForm1::chkT1EClick() { selectVariant(calc::cvT1E); }
+void TForm1::chkT2EClick() { selectVariant(calc::cvT2E); }
+
+// The caption areas check their variant without taking the keyboard focus.
+void TForm1::Image2Click() { chkT1T2->setChecked(true); }
+void TForm1::Image3Click() { chkT1E->setChecked(true); }
+void TForm1::Image4Click() { chkT2E->setChecked(true); }
+
+void TForm1::Image5Click()
+{
+    toolkit::exitProgram(0);
+}
+
+void TForm1::FormCloseQuery(bool &canClose)
+{
+    canClose = false;
+    toolkit::exitProgram(0);
+}
+
+void TForm1::Image6Click()
+{
+    if (m_commentary.isEmpty()) {
+        // Uncompressed resources are used in place; compressed ones are unpacked once.
+        const QResource clip(QStringLiteral(":/AUDIO1.wav"));
+        m_commentary = clip.compressionAlgorithm() == QResource::NoCompression
+                           ? QByteArray::fromRawData(reinterpret_cast<const char *>(clip.data()),
+                                                     static_cast<qsizetype>(clip.size()))
+                           : clip.uncompressedData();
+    }
+    host().playSound(m_commentary);
+}
+
+void TForm1::Image7Click()
+{
+    host().stopSound();
+}
+
+void TForm1::Image21MouseEnter() { Image21->setPicture(KomCer->picture()); }
+void TForm1::Image21MouseLeave() { Image21->setPicture(Kom->picture()); }
+void TForm1::Image22MouseEnter() { Image22->setPicture(KomCerNop->picture()); }
+void TForm1::Image22MouseLeave() { Image22->setPicture(KomNop->picture()); }
+
+} // namespace ui
