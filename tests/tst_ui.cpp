@@ -3,6 +3,7 @@
 #include "toolkit/host.h"
 #include "ui/Main.h"
 
+#include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
@@ -27,6 +28,8 @@ private slots:
     void resultUsesTheLocaleSeparator();
 
     void initialState();
+    void captionsMatchTheDesign_data();
+    void captionsMatchTheDesign();
     void variantSwitchClearsAndRecolours_data();
     void variantSwitchClearsAndRecolours();
     void checkedVariantClickChangesNothing();
@@ -228,6 +231,78 @@ void TestUi::initialState()
         QCOMPARE(e.control->geometry(), e.geometry);
     for (QWidget *holder : {m_form->Kom, m_form->KomCer, m_form->KomNop, m_form->KomCerNop})
         QVERIFY(!holder->isVisible());
+}
+
+// Captions size themselves from their fonts; with the metric twins of the design's fonts
+// they come within two pixels of the design's sizes. Two are wider by design of the fonts:
+// " <0%; 100%)" measured wider in the original than its glyph advances add up to, and
+// the serif face that stands in for Symbol has a wider "=" and space.
+void TestUi::captionsMatchTheDesign_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("widthSlack");
+    const struct {
+        const char *name;
+        QRect geometry;
+        const char16_t *text;
+        int widthSlack = 2;
+    } rows[] = {
+        {"Label9", {8, 72, 81, 31}, u"Varianta"},
+        {"Label16", {120, 72, 138, 31}, u"Známe T  a  T"},
+        {"Label11", {208, 88, 6, 16}, u"1"},
+        {"Label12", {256, 88, 6, 16}, u"2"},
+        {"Label17", {120, 116, 118, 31}, u"Známe T  a "},
+        {"Label10", {208, 136, 6, 16}, u"1"},
+        {"Label14", {248, 112, 23, 34}, u"η "},
+        {"Label18", {120, 160, 112, 31}, u"Známe T  a"},
+        {"Label13", {208, 176, 6, 16}, u"2"},
+        {"Label15", {248, 152, 23, 34}, u"η "},
+        {"Label40", {407, 16, 230, 25}, u"Podmínky pro vkládaná data:"},
+        {"Label29", {407, 63, 139, 25}, u"T      (0K; 4000K>"},
+        {"Label30", {416, 79, 6, 16}, u"1"},
+        {"Label39", {425, 54, 19, 34}, u"∈"},
+        {"Label31", {407, 95, 104, 25}, u"T      (0K; T >"},
+        {"Label32", {416, 111, 6, 16}, u"2"},
+        {"Label34", {425, 86, 19, 34}, u"∈"},
+        {"Label35", {498, 110, 6, 16}, u"1"},
+        {"Label28", {408, 127, 13, 27}, u"η"},
+        {"Label36", {425, 121, 19, 34}, u"∈"},
+        {"Label27", {444, 128, 109, 25}, u" <0%; 100%)", 8},
+        {"Label3", {8, 250, 39, 31}, u"T  ="},
+        {"Label4", {20, 266, 6, 16}, u"1"},
+        {"Label7", {176, 250, 15, 31}, u"K"},
+        {"Label5", {232, 250, 39, 31}, u"T  ="},
+        {"Label6", {244, 266, 6, 16}, u"2"},
+        {"Label2", {400, 250, 15, 31}, u"K"},
+        {"Label1", {464, 250, 45, 34}, u"η = ", 12},
+        {"Label8", {648, 250, 20, 31}, u"%"},
+        {"Label19", {56, 296, 96, 31}, u"Ohřívač T"},
+        {"Label20", {152, 312, 6, 16}, u"1"},
+        {"Label21", {288, 296, 93, 31}, u"Chladič T"},
+        {"Label22", {380, 311, 6, 16}, u"2"},
+        {"Label23", {533, 296, 85, 31}, u"Účinnost"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.geometry
+                                << QString::fromUtf16(row.text) << row.widthSlack;
+}
+
+void TestUi::captionsMatchTheDesign()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, widthSlack);
+
+    const auto *label = m_form->findChild<QLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), geometry.topLeft());
+    const QSize size = label->size();
+    QVERIFY2(qAbs(size.width() - geometry.width()) <= widthSlack && qAbs(size.height() - geometry.height()) <= 2,
+             qPrintable(QStringLiteral("%1 is %2 x %3").arg(name).arg(size.width()).arg(size.height())));
 }
 
 void TestUi::variantSwitchClearsAndRecolours_data()

@@ -8,6 +8,8 @@ QFont fontByHeight(const QString &family, int pixelHeight, bool italic)
     font.setPixelSize(pixelHeight);
     font.setItalic(italic);
     font.setStyleHint(QFont::SansSerif);
+    // Whole-pixel glyph advances and line heights, as the design's fonts were measured.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
