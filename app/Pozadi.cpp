@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QScreen>
 
 namespace app {
 
@@ -20,6 +21,13 @@ void TForm2::FormActivate()
     m_calculator->show();
     m_calculator->raise();
     m_calculator->activateWindow();
+}
+
+void TForm2::showMaximized()
+{
+    if (const QScreen *s = screen())
+        setGeometry(s->geometry());
+    showFullScreen();
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

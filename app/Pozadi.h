@@ -17,6 +17,10 @@ public:
 
     void FormActivate();
 
+    // Fills the screen: full-screen where a window manager honours the request, and by
+    // its own geometry where there is none.
+    void showMaximized();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

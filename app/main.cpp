@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
         app::TForm2 Form2(host);
         ui::TForm1 Form1(host, &Form2);
         Form2.setCalculator(&Form1);
-        Form2.showFullScreen();
+        Form2.showMaximized();
         Form2.activateWindow();
         return QApplication::exec();
     } catch (const std::exception &error) {

@@ -210,8 +210,10 @@ void TForm1::showEvent(QShowEvent *event)
 {
     if (!m_centred) {
         m_centred = true;
-        if (const QScreen *s = screen())
-            move(s->geometry().center() - QPoint(width() / 2, height() / 2));
+        if (const QScreen *s = screen()) {
+            const QRect area = s->geometry();
+            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        }
     }
     toolkit::Form::showEvent(event);
 }
