@@ -28,6 +28,7 @@ private slots:
     void resultUsesTheLocaleSeparator();
 
     void initialState();
+    void faceShowsItsPictures();
     void captionsMatchTheDesign_data();
     void captionsMatchTheDesign();
     void variantSwitchClearsAndRecolours_data();
@@ -231,6 +232,26 @@ void TestUi::initialState()
         QCOMPARE(e.control->geometry(), e.geometry);
     for (QWidget *holder : {m_form->Kom, m_form->KomCer, m_form->KomNop, m_form->KomCerNop})
         QVERIFY(!holder->isVisible());
+}
+
+void TestUi::faceShowsItsPictures()
+{
+    const QImage face = m_form->grab().toImage();
+    QCOMPARE(face.size(), QSize(688, 376));
+    QCOMPARE(face.pixelColor(4, 360), QColor(247, 247, 239));
+    QCOMPARE(face.pixelColor(672, 3), QColor(115, 115, 115));   // the close glyph's frame
+    QCOMPARE(face.pixelColor(681, 12), QColor(115, 115, 115));
+    const auto darkIn = [&face](QRect area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(face.pixel(x, y)) < 90;
+        return dark;
+    };
+    QVERIFY(darkIn({8, 8, 272, 31}) > 200);       // the title's letters
+    QVERIFY(darkIn({248, 112, 23, 34}) > 15);     // η drawn, not left blank
+    QVERIFY(darkIn({425, 54, 19, 34}) > 15);      // ∈
+    QCOMPARE(darkIn({0, 200, 688, 30}), 0);       // nothing stray between the blocks
 }
 
 // Captions size themselves from their fonts; with the metric twins of the design's fonts
