@@ -33,7 +33,8 @@ double nearestDouble(std::string_view digits, std::int64_t exponent)
         return std::numeric_limits<double>::infinity();
     if (count + exponent < -400)       // far below the smallest subnormal, about 4.9e-324
         return 0.0;
-    std::array<char, kSignificantDigits + 8> buffer{};   // the tests above: a short exponent
+    // 19 digits, "e" and an exponent that the tests above keep to four characters.
+    std::array<char, kSignificantDigits + 8> buffer{};
     char *end = std::copy(digits.begin(), digits.end(), buffer.begin());
     *end++ = 'e';
     end = std::to_chars(end, buffer.data() + buffer.size(), exponent).ptr;
@@ -127,7 +128,7 @@ std::string formatExtended(const Extended &x, std::string_view separator)
     const Extended magnitude = negative ? Extended(-x) : x;
 
     // Below 2^-10 (under 0.001) the 18 digits are at most 0.00100000000000000: always
-    // 0.00. The cut also keeps the scale below an inexact 10^22.
+    // 0.00. The cut also keeps the scale at 10^21 at most, where powers of ten are exact.
     using std::ldexp;
     if (magnitude < ldexp(Extended(1), -10))
         return std::string("0").append(separator).append("00");

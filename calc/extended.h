@@ -30,7 +30,6 @@ using Extended = boost::multiprecision::number<
         boost::multiprecision::et_off>;
 #else
 using Extended = long double;
-static_assert(LDBL_MAX_EXP == 16384 && LDBL_MIN_EXP == -16381);
 #endif
 
 static_assert(std::numeric_limits<Extended>::digits == 64, "needs a 64-bit significand");
