@@ -8,9 +8,26 @@
 #include <exception>
 #include <optional>
 
+namespace {
+
+// In a Wayland session the program runs through XWayland. A Wayland client cannot place its
+// windows or keep one in front of another, so natively the calculator could not be kept
+// centred in front of the backdrop; an X client can. Whoever sets QT_QPA_PLATFORM (or
+// passes -platform) still gets the platform they ask for.
+void preferXWaylandInWaylandSessions()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    preferXWaylandInWaylandSessions();
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.fyzika.Carnot"));   // menu entry and icon
     QApplication::setApplicationDisplayName(toolkit::applicationTitle(QString::fromLocal8Bit(argv[0])));
 
     toolkit::SoundPlayer player;    // outlives the windows: the sound stops as the program ends

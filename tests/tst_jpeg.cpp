@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <random>
 #include <stdexcept>
 
 namespace {
@@ -75,6 +76,8 @@ private slots:
     void decodesGrey();
     void refusesBrokenInput_data();
     void refusesBrokenInput();
+    void garbledBytesFailCleanly_data();
+    void garbledBytesFailCleanly();
 };
 
 void TestJpeg::decodesColour_data()
@@ -155,6 +158,45 @@ void TestJpeg::refusesBrokenInput()
         QVERIFY2(message.contains(u"KomCer"), qPrintable(message));
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
+}
+
+// Bytes overwritten anywhere, the entropy-coded middle included, where a damaged picture
+// may still look like a JPEG: each of a few thousand fixed damages must either fail with
+// the decoder's exception or give a picture of a size the header allows; the sanitizers
+// see that libjpeg never reads or writes out of bounds on the way.
+void TestJpeg::garbledBytesFailCleanly_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<int>("from");   // where the damage may fall: all, or the scan data only
+    const QByteArray baseline = encode(redAndBlue(), false);
+    const QByteArray progressive = encode(redAndBlue(), true);
+    QTest::newRow("baseline, anywhere")        << baseline << 0;
+    QTest::newRow("baseline, scan data")       << baseline << int(scanData(baseline));
+    QTest::newRow("progressive, anywhere")     << progressive << 0;
+    QTest::newRow("progressive, first scan on") << progressive << int(scanData(progressive));
+}
+
+void TestJpeg::garbledBytesFailCleanly()
+{
+    QFETCH(QByteArray, jpeg);
+    QFETCH(int, from);
+    std::mt19937 random(20240607);
+    int refused = 0;
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray damaged = jpeg;
+        const int span = int(damaged.size()) - from;
+        for (int n = 1 + int(random() % 6); n > 0; --n)
+            damaged[from + int(random() % unsigned(span))] = char(random());
+        try {
+            const QImage image = toolkit::decodeJpeg(damaged, u"KomCer");
+            QVERIFY(!image.isNull());
+            QVERIFY(qint64(image.width()) * image.height() <= qint64(1) << 26);
+        } catch (const std::runtime_error &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(u"KomCer"), error.what());
+            ++refused;
+        }
+    }
+    QVERIFY2(refused > 0, "no damage was noticed at all");
 }
 
 QTEST_MAIN(TestJpeg)

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <numeric>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -104,6 +105,7 @@ private slots:
     void stopAndDestructionSilenceAtOnce();
     void failuresAreSilent_data();
     void failuresAreSilent();
+    void damagedClipsNeverCrash();
 
 private:
     void useDriver(const char *driver);
@@ -254,6 +256,30 @@ void TestSound::failuresAreSilent()
     }
     if (driver != "dummy")
         QVERIFY(!QFile::exists(m_output));
+}
+
+// Headers with their format fields overwritten (channels, rate, block size, sample size,
+// data size) and clips cut anywhere, as a broken recording would come, through SDL's WAVE
+// reader: the player must stay silent or play, and the sanitizers watch the reader. No
+// device opens (a device at a damaged rate of a few hertz takes minutes to close); a fresh
+// player each time, as one player remembers a clip by its address.
+void TestSound::damagedClipsNeverCrash()
+{
+    useDriver("no-such-driver");
+    const QByteArray wav = wave(ramp(2000));
+    std::mt19937 random(20240607);
+    for (int round = 0; round < 120; ++round) {
+        QByteArray damaged = wav;
+        if (round % 3 == 0) {
+            damaged.truncate(qsizetype(random() % unsigned(wav.size())));
+        } else {
+            for (int n = 1 + int(random() % 3); n > 0; --n)
+                damaged[20 + int(random() % 24)] = char(random());
+        }
+        toolkit::SoundPlayer player;
+        player.play(damaged);
+        player.stop();
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSound)

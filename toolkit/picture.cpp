@@ -1,5 +1,7 @@
 #include "toolkit/picture.h"
 
+#include "toolkit/accessible.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,6 +11,7 @@ TImage::TImage(Host &host, QWidget *parent)
     : QWidget(parent), m_host(host)
 {
     setAttribute(Qt::WA_Hover, false);
+    installAccessibility();
 }
 
 void TImage::setPicture(const QImage &picture)
@@ -57,6 +60,10 @@ void TImage::paintEvent(QPaintEvent *)
     if (m_picture.isNull())
         return;
     QPainter painter(this);
+    // On a high-resolution screen the widget's pixels are larger than the picture's, and
+    // the picture is scaled up: filtered, it stays smooth instead of turning blocky. At
+    // the design's 96 dpi nothing is scaled and the hint changes nothing.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(0, 0, m_picture);
 }
 
@@ -70,7 +77,13 @@ void TImage::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressed && event->button() == Qt::LeftButton
                        && rect().contains(event->position().toPoint());
     m_pressed = false;
-    if (click && onClick)
+    if (click)
+        this->click();
+}
+
+void TImage::click()
+{
+    if (onClick)
         runHandler(m_host, this, [this] { onClick(*this); });
 }
 

@@ -20,7 +20,8 @@ struct Message {
 
 // A picture control: paints its own copy of a picture and sizes itself to it, and offers
 // a click event. The pointer's entering and leaving arrive through Dispatch(), strictly
-// alternating: exactly one enter before each leave.
+// alternating: exactly one enter before each leave. Assistive technologies see one with a
+// click handler as a button they can press (toolkit/accessible.h), and the rest as graphics.
 class TImage : public QWidget
 {
 public:
@@ -30,6 +31,9 @@ public:
 
     void setPicture(const QImage &picture);
     const QImage &picture() const { return m_picture; }
+
+    // Runs onClick as a mouse click does; a screen reader's press action comes here.
+    void click();
 
     virtual void Dispatch(Message &message);
 

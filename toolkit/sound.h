@@ -7,12 +7,13 @@
 namespace toolkit {
 
 // Plays one in-memory RIFF WAVE clip at a time on the default audio device, through SDL's
-// audio queue: the sound goes on in SDL's audio thread while the window works. Every
-// failure (no device, a clip SDL cannot read) is silence; nothing is reported.
+// audio queue: the sound goes on in SDL's audio thread while the window works. SDL itself
+// is loaded by the first play. Every failure (no SDL library, no device, a clip SDL cannot
+// read) is silence; nothing is reported.
 class SoundPlayer
 {
 public:
-    SoundPlayer();   // cheap: touches no audio device
+    SoundPlayer();   // cheap: loads no library and touches no audio device
     ~SoundPlayer();  // stops playback, closes the device, quits SDL's audio if it started it
 
     SoundPlayer(const SoundPlayer &) = delete;
@@ -26,7 +27,8 @@ public:
     bool isPlaying() const;   // whether samples are still waiting to be played
 
 private:
-    struct Clip;  // defined in sound.cpp, so that SDL's types stay out of this header
+    struct Library;  // SDL's functions; defined in sound.cpp, so that SDL's types stay out of here
+    struct Clip;
 
     struct Format {
         int rate = 0;
@@ -39,6 +41,7 @@ private:
     bool openDevice(const Format &format);
     void closeDevice();
 
+    const Library *m_sdl = nullptr; // set by the first play that finds SDL
     std::unique_ptr<Clip> m_clip;   // the last clip asked for, readable or not
     bool m_audioStarted = false;    // this player initialised SDL's audio subsystem
     quint32 m_device = 0;           // the open SDL_AudioDeviceID, 0 when closed

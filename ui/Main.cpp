@@ -1,5 +1,6 @@
 #include "ui/Main.h"
 
+#include "toolkit/accessible.h"
 #include "toolkit/font.h"
 #include "toolkit/jpeg.h"
 #include "ui/keyfilter.h"
@@ -98,6 +99,71 @@ QImage loadJpeg(const QString &path)
     return toolkit::decodeJpeg(resourceBytes(path), path);
 }
 
+// What a screen reader says for the captions. A formula is built from several labels
+// (subscript digits, the Symbol letters); the first label of each reads the whole formula
+// and the pieces are left out, so that it says "Známe T₁ a T₂" rather than "Známe T a T",
+// "1", "2". Captions not listed read as they are shown.
+struct CaptionReading {
+    const char *name;
+    const char16_t *text;
+};
+
+constexpr CaptionReading kCaptionReadings[] = {
+    {"Label16", u"Známe T₁ a T₂"},
+    {"Label17", u"Známe T₁ a η"},
+    {"Label18", u"Známe T₂ a η"},
+    {"Label29", u"T₁ ∈ (0K; 4000K>"},
+    {"Label31", u"T₂ ∈ (0K; T₁>"},
+    {"Label28", u"η ∈ <0%; 100%)"},
+    {"Label3", u"T₁ ="},
+    {"Label5", u"T₂ ="},
+    {"Label1", u"η ="},
+    {"Label19", u"Ohřívač T₁"},
+    {"Label21", u"Chladič T₂"},
+};
+
+constexpr const char *kCaptionPieces[] = {
+    "Label11", "Label12", "Label10", "Label14", "Label13", "Label15", "Label30", "Label39",
+    "Label32", "Label34", "Label35", "Label36", "Label27", "Label4",  "Label6",  "Label20",
+    "Label22",
+};
+
+// Names in Czech like everything else the pupil meets; descriptions say what a control
+// is for, or the limits of a field, in words rather than interval signs.
+void describeForAssistiveTechnology(TForm1 &form)
+{
+    struct Control {
+        QWidget *widget;
+        const char16_t *name;
+        const char16_t *description;
+    };
+    const Control controls[] = {
+        {&form, u"Účinnost Carnotova stroje", u""},
+        {form.Image1, u"Účinnost Carnotova stroje", u""},
+        {form.chkT1T2, u"Známe T₁ a T₂", u"Zadáte teploty ohřívače a chladiče, spočítá se účinnost η"},
+        {form.chkT1E, u"Známe T₁ a η", u"Zadáte teplotu ohřívače a účinnost, spočítá se teplota chladiče T₂"},
+        {form.chkT2E, u"Známe T₂ a η", u"Zadáte teplotu chladiče a účinnost, spočítá se teplota ohřívače T₁"},
+        {form.txtT1, u"T₁ – teplota ohřívače [K]", u"Teplota ohřívače v kelvinech, větší než 0 a nejvýše 4000"},
+        {form.txtT2, u"T₂ – teplota chladiče [K]", u"Teplota chladiče v kelvinech, větší než 0 a nejvýše T₁"},
+        {form.txtE, u"η – účinnost [%]", u"Účinnost v procentech, nejméně 0 a méně než 100"},
+        {form.Image21, u"Přehrát komentář", u"Přehraje nahraný komentář od začátku"},
+        {form.Image22, u"Zastavit komentář", u"Zastaví přehrávání komentáře"},
+        {form.Image5, u"Zavřít", u"Ukončí program"},
+    };
+    for (const Control &c : controls) {
+        c.widget->setAccessibleName(QString::fromUtf16(c.name));
+        c.widget->setAccessibleDescription(QString::fromUtf16(c.description));
+    }
+
+    // The caption click areas repeat the radio buttons beside them.
+    for (QWidget *area : {form.Image2, form.Image3, form.Image4})
+        toolkit::setAccessibleHidden(area);
+    for (const CaptionReading &r : kCaptionReadings)
+        form.findChild<QWidget *>(QString::fromLatin1(r.name))->setAccessibleName(QString::fromUtf16(r.text));
+    for (const char *piece : kCaptionPieces)
+        toolkit::setAccessibleHidden(form.findChild<QWidget *>(QString::fromLatin1(piece)));
+}
+
 template <typename Control, typename... Args>
 Control *place(QWidget *parent, const char *name, int x, int y, Args &&...args)
 {
@@ -189,6 +255,7 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     chkT1T2->setFocus();
 
     onCloseQuery = [this](toolkit::Form &, bool &canClose) { FormCloseQuery(canClose); };
+    describeForAssistiveTechnology(*this);
     FormCreate();
 }
 

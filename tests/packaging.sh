@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The Debian package as a school's administrator gets it: built by CPack from this build,
+# unpacked into a fresh root, its menu entry and AppStream data checked there, its
+# dependencies satisfied by this machine, and the installed program started the way the
+# menu starts it, on a private X server, where it must show its windows and exit 0 on Alt+F4.
+#   packaging.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+build=$1
+app_id=cz.fyzika.Carnot
+
+if ! command -v dpkg-deb >/dev/null || ! command -v dpkg-shlibdeps >/dev/null; then
+    echo "SKIP: dpkg-deb or dpkg-shlibdeps (Debian packages dpkg, dpkg-dev) is missing: no .deb can be built here"
+    exit 77
+fi
+
+work=$(mktemp -d)
+program=
+source "$here/../scripts/xvfb.sh"
+finish() {
+    [[ -n "$program" ]] && kill "$program" 2>/dev/null
+    stop_xvfb
+    rm -rf "$work"
+}
+trap finish EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+if ! cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"
+    fail "cpack could not build the package"
+fi
+deb=$(echo "$work"/out/*.deb)
+[[ -f "$deb" ]] || fail "cpack made no .deb"
+echo "built $(basename "$deb")"
+
+# Every dependency must be one this machine, which runs the program, satisfies: catches a
+# misspelt name as well as a library dpkg-shlibdeps failed to see.
+depends=$(dpkg-deb -f "$deb" Depends)
+for font in fonts-liberation fonts-dejavu-core; do
+    [[ ",$depends," == *", $font,"* || ",$depends," == *",$font,"* ]] || fail "Depends lacks $font: $depends"
+done
+[[ "$depends" == *libqt6widgets6* && "$depends" == *libjpeg* && "$depends" == *libsdl2* ]] \
+    || fail "Depends lacks the libraries dpkg-shlibdeps should have found: $depends"
+satisfied() {   # one alternative: "name" or "name (op version)"
+    local name op version installed
+    read -r name op version <<<"$(echo "$1" | tr -d '()')"
+    installed=$(dpkg-query -W -f='${Status} ${Version}' "$name" 2>/dev/null) || return 1
+    [[ "$installed" == "install ok installed "* ]] || return 1
+    [[ -z "$op" ]] || dpkg --compare-versions "${installed##* }" "$op" "$version"
+}
+IFS=',' read -ra items <<<"$depends"
+for item in "${items[@]}"; do
+    ok=0
+    IFS='|' read -ra alternatives <<<"$item"
+    for alternative in "${alternatives[@]}"; do
+        satisfied "$(echo "$alternative" | xargs)" && ok=1 && break
+    done
+    (( ok )) || fail "dependency not satisfied on this machine: $item"
+done
+
+root="$work/root"
+dpkg -x "$deb" "$root"
+share="$root/usr/share"
+for file in usr/bin/carnot "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    [[ -f "$root/$file" ]] || fail "the package lacks /$file"
+done
+for size in 16 22 24 32 48 64 128 256; do
+    png="$share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    [[ -f "$png" ]] || fail "no ${size}x${size} icon"
+    [[ "$(file -b "$png")" == "PNG image data, $size x $size,"* ]] || fail "$png is not ${size}x${size}: $(file -b "$png")"
+done
+
+desktop="$share/applications/$app_id.desktop"
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the installed entry"
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed metadata"
+grep -qx "Icon=$app_id" "$desktop" || fail "the entry names another icon"
+grep -qx "Categories=Education;Science;Physics;" "$desktop" || fail "the entry's categories changed"
+grep -q '^Name\[cs\]=.*Carnot' "$desktop" && grep -q '^Name=.*Carnot' "$desktop" \
+    || fail "the menu shows no Carnot in Czech or English"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[[ -x "$root/usr/bin/${exec_line%% *}" ]] || fail "Exec=$exec_line is not the installed program"
+
+# Started as the menu starts it, with the installed files first on the paths.
+start_xvfb
+export QT_QPA_PLATFORM=xcb PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$share:${XDG_DATA_DIRS:-/usr/share}"
+$exec_line >"$work/carnot.log" 2>&1 &
+program=$!
+calculator=
+for _ in $(seq 1 200); do
+    for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null || true); do
+        [[ "$(xdotool getwindowgeometry "$window")" == *"Geometry: 688x376"* ]] && calculator=$window
+    done
+    [[ -n "$calculator" ]] && break
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -n "$calculator" ]] || { cat "$work/carnot.log"; fail "the installed program showed no calculator window"; }
+[[ "$(xdotool getwindowgeometry "$calculator")" == *"Position: 296,324"* ]] \
+    || fail "the calculator is not centred: $(xdotool getwindowgeometry "$calculator")"
+sleep 0.3
+xdotool key alt+F4
+status=0
+for _ in $(seq 1 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "the installed program did not end on Alt+F4"
+wait "$program" || status=$?
+program=
+if (( status != 0 )) || grep -q -e Sanitizer -e 'runtime error' "$work/carnot.log"; then
+    cat "$work/carnot.log"
+    fail "the installed program exited with $status"
+fi
+echo "the installed program started, showed the calculator centred and exited 0 on Alt+F4"
