@@ -14,9 +14,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include "xclient.h"
+
 #include <X11/XKBlib.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <memory>
 #include <optional>
@@ -31,7 +31,7 @@ void xdotool(const QStringList &arguments)
     QCOMPARE(process.exitCode(), 0);
 }
 
-// A second X client that watches the server for XKB bell events and the program's windows.
+// A second X client that counts the server's XKB bell events.
 class XWatcher
 {
 public:
@@ -66,50 +66,6 @@ public:
     {
         bells();
         m_bells = 0;
-    }
-
-    // The viewable top-level window of process `pid` with the given size, if mapped yet.
-    std::optional<Window> windowOf(qint64 pid, QSize size)
-    {
-        const Atom pidAtom = XInternAtom(m_display, "_NET_WM_PID", False);
-        Window root, parent, *children = nullptr;
-        unsigned count = 0;
-        std::optional<Window> found;
-        XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XWindowAttributes attributes;
-            if (!XGetWindowAttributes(m_display, children[i], &attributes)
-                || attributes.map_state != IsViewable || attributes.width != size.width()
-                || attributes.height != size.height())
-                continue;
-            Atom type;
-            int format;
-            unsigned long items, after;
-            unsigned char *data = nullptr;
-            if (XGetWindowProperty(m_display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
-                                   &format, &items, &after, &data) == Success && data) {
-                if (items == 1 && static_cast<qint64>(*reinterpret_cast<unsigned long *>(data)) == pid)
-                    found = children[i];
-                XFree(data);
-            }
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-
-    // What a window manager sends when the user closes a window.
-    void requestClose(Window window)
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(m_display, window, False, NoEventMask, &event);
-        XFlush(m_display);
     }
 
 private:
@@ -153,10 +109,19 @@ private slots:
     void commentaryPlaysRestartsAndStops();
 
 private:
+    struct Windows {
+        std::optional<XWindow> calculator;
+        std::optional<XWindow> backdrop;
+    };
+    // Starts the real program with SDL's disk driver writing what it plays to `played`,
+    // and waits until both its windows are mapped.
+    Windows startCarnot(QProcess &program, const QString &played);
+    static QPoint calculatorOrigin();
     void waitForCalculator();
     QString carnot() const { return qEnvironmentVariable("CARNOT_BIN"); }
 
     std::unique_ptr<XWatcher> m_x;
+    std::unique_ptr<XClient> m_client;
     toolkit::Host m_host;
     std::unique_ptr<app::TForm2> m_backdrop;
     std::unique_ptr<ui::TForm1> m_form;
@@ -167,6 +132,8 @@ void TestEndToEnd::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     m_x = std::make_unique<XWatcher>();
     QVERIFY(m_x->ok());
+    m_client = std::make_unique<XClient>(qEnvironmentVariable("DISPLAY"));
+    QVERIFY(m_client->ok());
     QVERIFY(QFile::exists(carnot()));
 }
 
@@ -188,6 +155,35 @@ void TestEndToEnd::cleanup()
     m_form.reset();
     m_backdrop.reset();
     QTest::qWait(50);   // let the server forget the windows before the next test
+}
+
+TestEndToEnd::Windows TestEndToEnd::startCarnot(QProcess &program, const QString &played)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SDL_AUDIODRIVER", "disk");
+    environment.insert("SDL_DISKAUDIOFILE", played);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(carnot(), {});
+    Windows windows;
+    if (!program.waitForStarted())
+        return windows;
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const auto mapped = [&](std::optional<XWindow> &window, QSize size) {
+        window = m_client->windowOf(program.processId(), size);
+        return window.has_value();
+    };
+    // The caller checks what was found; an unmapped window stays empty.
+    if (QTest::qWaitFor([&] { return mapped(windows.calculator, {688, 376}); }, 20000))
+        (void)QTest::qWaitFor([&] { return mapped(windows.backdrop, screen); }, 5000);
+    QTest::qWait(300);   // let it paint and take the focus
+    return windows;
+}
+
+QPoint TestEndToEnd::calculatorOrigin()
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    return {(screen.width() - 688) / 2, (screen.height() - 376) / 2};
 }
 
 void TestEndToEnd::waitForCalculator()
@@ -336,32 +332,21 @@ void TestEndToEnd::everyWayOfEndingExitsWithZero()
     const QString played = QDir::temp().filePath(QStringLiteral("carnot-e2e-ending.raw"));
     QFile::remove(played);
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("SDL_AUDIODRIVER", "disk");
-    environment.insert("SDL_DISKAUDIOFILE", played);
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(carnot(), {});
-    QVERIFY(program.waitForStarted());
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    std::optional<Window> calculator, backdrop;
-    QTRY_VERIFY_WITH_TIMEOUT((calculator = m_x->windowOf(program.processId(), {688, 376})), 20000);
-    QTRY_VERIFY((backdrop = m_x->windowOf(program.processId(), screen)));
-    QTest::qWait(300);
+    const auto [calculator, backdrop] = startCarnot(program, played);
+    QVERIFY(calculator && backdrop);
 
-    const QPoint origin((screen.width() - 688) / 2, (screen.height() - 376) / 2);
     if (playing) {
-        clickAt(origin + QPoint(528 + 10, 344 + 10));
+        clickAt(calculatorOrigin() + QPoint(528 + 10, 344 + 10));
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(played).size() > 44100, 10000);
     }
     if (way == "glyph")
-        clickAt(origin + QPoint(677, 8));
+        clickAt(calculatorOrigin() + QPoint(677, 8));
     else if (way == "altf4")
         xdotool({"key", "alt+F4"});
     else if (way == "close-calculator")
-        m_x->requestClose(*calculator);
+        m_client->requestClose(calculator->id);
     else
-        m_x->requestClose(*backdrop);
+        m_client->requestClose(backdrop->id);
 
     QVERIFY(program.waitForFinished(20000));
     const QByteArray output = program.readAll();
@@ -383,19 +368,10 @@ void TestEndToEnd::commentaryPlaysRestartsAndStops()
     QFile::remove(played);
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("SDL_AUDIODRIVER", "disk");
-    environment.insert("SDL_DISKAUDIOFILE", played);
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    program.start(carnot(), {});
-    QVERIFY(program.waitForStarted());
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    QTRY_VERIFY_WITH_TIMEOUT(m_x->windowOf(program.processId(), {688, 376}), 20000);
-    QTest::qWait(300);
-    const QPoint origin((screen.width() - 688) / 2, (screen.height() - 376) / 2);
-    const QPoint play = origin + QPoint(528 + 10, 344 + 10);
-    const QPoint stop = origin + QPoint(648 + 12, 344 + 12);
+    QVERIFY(startCarnot(program, played).calculator);
+
+    const QPoint play = calculatorOrigin() + QPoint(528 + 10, 344 + 10);
+    const QPoint stop = calculatorOrigin() + QPoint(648 + 12, 344 + 12);
 
     // About 0.6 s of the recording, spoken part included, comes out sample for sample;
     // the device may put a buffer of silence ahead of it.
