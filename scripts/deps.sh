@@ -31,7 +31,7 @@ export DEBIAN_FRONTEND=noninteractive
 if (( ${#missing[@]} > 0 )); then
     echo "deps: installing ${missing[*]}"
     "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    "${as_root[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 if (( need_locale )); then
