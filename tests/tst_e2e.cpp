@@ -306,6 +306,17 @@ void TestEndToEnd::pointerLightsUpTheCommentaryButtons()
     xdotool({"mousemove", "5", "5"});
     QTRY_COMPARE(m_form->Image21->picture(), normal);
     QCOMPARE(m_form->Image21->height(), 27);
+
+    // On the bottom row, which only the taller normal picture covers, the button stays lit
+    // while the pointer moves along it, and goes dark once the pointer is off it.
+    const QPoint bottomRow = m_form->Image21->mapToGlobal(QPoint(10, 26));
+    for (int step = 0; step < 4; ++step) {
+        xdotool({"mousemove", QString::number(bottomRow.x() + step), QString::number(bottomRow.y())});
+        QTest::qWait(100);
+        QCOMPARE(m_form->Image21->picture(), m_form->KomCer->picture());
+    }
+    xdotool({"mousemove", QString::number(bottomRow.x()), QString::number(bottomRow.y() + 3)});
+    QTRY_COMPARE(m_form->Image21->picture(), normal);
 }
 
 void TestEndToEnd::everyWayOfEndingExitsWithZero_data()

@@ -2,8 +2,12 @@
 
 #include "toolkit/accessible.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <optional>
 
 namespace toolkit {
 
@@ -31,6 +35,13 @@ void TImage::deliver(unsigned msg)
     runHandler(m_host, this, [&] { Dispatch(message); });
 }
 
+void TImage::leave()
+{
+    watchParent(false);
+    m_pointerInside = false;
+    deliver(CM_MOUSELEAVE);
+}
+
 bool TImage::event(QEvent *event)
 {
     // Qt can repeat an Enter or Leave (on show, hide or re-parenting); the flag keeps
@@ -38,21 +49,65 @@ bool TImage::event(QEvent *event)
     // hides its controls, and its handlers must not run then.
     switch (event->type()) {
     case QEvent::Enter:
+        watchParent(false);
         if (!m_pointerInside) {
             m_pointerInside = true;
+            m_footprint = geometry();
             deliver(CM_MOUSEENTER);
+            m_footprint = m_footprint.united(geometry());
         }
         break;
     case QEvent::Leave:
         if (m_pointerInside) {
-            m_pointerInside = false;
-            deliver(CM_MOUSELEAVE);
+            // A handler may shrink the control on entering (a hover picture a row shorter).
+            // The pointer resting on the row it gave up has not left: otherwise every
+            // movement there would switch the look back and forth. It leaves once it is
+            // off all that the control covered while entered.
+            const QWidget *parent = parentWidget();
+            if (parent && m_footprint.contains(parent->mapFromGlobal(QCursor::pos())))
+                watchParent(true);
+            else
+                leave();
         }
         break;
     default:
         break;
     }
     return QWidget::event(event);
+}
+
+// While the pointer rests on what the control gave up, every pointer event of the
+// application is looked at, since it may move from there onto any other control.
+void TImage::watchParent(bool watch)
+{
+    QWidget *parent = parentWidget();
+    if (!parent || watch == m_watchingParent)
+        return;
+    m_watchingParent = watch;
+    if (watch) {
+        m_parentTracked = parent->hasMouseTracking();
+        parent->setMouseTracking(true);   // moves over the parent itself, with no button held
+        qApp->installEventFilter(this);
+    } else {
+        qApp->removeEventFilter(this);
+        parent->setMouseTracking(m_parentTracked);
+    }
+}
+
+bool TImage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_watchingParent && m_pointerInside) {
+        std::optional<QPointF> global;
+        if (event->type() == QEvent::MouseMove)
+            global = static_cast<QMouseEvent *>(event)->globalPosition();
+        else if (event->type() == QEvent::Enter)
+            global = static_cast<QEnterEvent *>(event)->globalPosition();
+        if (global && !m_footprint.contains(parentWidget()->mapFromGlobal(global->toPoint())))
+            leave();
+        else if (event->type() == QEvent::Leave && watched == window())
+            leave();                      // off the window altogether
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TImage::paintEvent(QPaintEvent *)

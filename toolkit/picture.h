@@ -45,13 +45,20 @@ protected:
 
     Host &host() const { return m_host; }
 
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void deliver(unsigned msg);
+    void leave();
+    void watchParent(bool watch);
 
     Host &m_host;
     QImage m_picture;
     bool m_pointerInside = false;
     bool m_pressed = false;
+    QRect m_footprint;          // in the parent: what the control covered while entered
+    bool m_watchingParent = false;  // the pointer rests on what the control gave up
+    bool m_parentTracked = false;   // the parent's own mouse tracking, restored afterwards
 };
 
 } // namespace toolkit
