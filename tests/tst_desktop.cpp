@@ -184,6 +184,7 @@ private:
     QProcessEnvironment programEnvironment() const;
     void startWeston();
     void checkWestonScreen();
+    void startProgram(QProcess &program, const QProcessEnvironment &environment);
     void endAndExpectZero(QProcess &program);
 
     QString m_carnot;
@@ -222,6 +223,15 @@ QProcessEnvironment TestDesktop::programEnvironment() const
     return environment;
 }
 
+void TestDesktop::startProgram(QProcess &program, const QProcessEnvironment &environment)
+{
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    endWithThisTest(program);
+    program.start(m_carnot, {});
+    QVERIFY(program.waitForStarted());
+}
+
 void TestDesktop::endAndExpectZero(QProcess &program)
 {
     QVERIFY(program.waitForFinished(20000));
@@ -249,11 +259,9 @@ void TestDesktop::runOnXvfb(QSize screen, const QByteArray &resources, const QSt
     for (const QString &assignment : environment)
         env.insert(assignment.section(u'=', 0, 0), assignment.section(u'=', 1));
     QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    endWithThisTest(program);
-    program.start(m_carnot, {});
-    QVERIFY(program.waitForStarted());
+    startProgram(program, env);
+    if (QTest::currentTestFailed())
+        return;
 
     // The calculator is the program's window that is not the full-screen backdrop.
     QList<XWindow> windows;
@@ -449,11 +457,9 @@ void TestDesktop::waylandSessionRunsThroughXWayland()
     QProcessEnvironment env = programEnvironment();
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
     env.insert(QStringLiteral("DISPLAY"), m_xwaylandDisplay);
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    endWithThisTest(program);
-    program.start(m_carnot, {});
-    QVERIFY(program.waitForStarted());
+    startProgram(program, env);
+    if (QTest::currentTestFailed())
+        return;
 
     XClient xwayland(m_xwaylandDisplay);
     QVERIFY(xwayland.ok());
@@ -483,26 +489,9 @@ void TestDesktop::nativeWaylandWhenAskedFor()
     env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
     env.remove(QStringLiteral("DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-    // Qt's Wayland plugin leaves a few libwayland-client proxies behind at exit; no fault of
-    // the program's, so the leak checker is told to pass over them as well.
-    QString inherited;
-    for (const QString &option : env.value(QStringLiteral("LSAN_OPTIONS")).split(u':')) {
-        if (option.startsWith(QLatin1String("suppressions=")))
-            inherited = option.section(u'=', 1);
-    }
-    QFile suppressions(m_runtime.filePath(QStringLiteral("lsan-wayland.supp")));
-    QVERIFY(suppressions.open(QIODevice::WriteOnly));
-    if (QFile original(inherited); !inherited.isEmpty() && original.open(QIODevice::ReadOnly))
-        suppressions.write(original.readAll() + '\n');
-    suppressions.write("leak:libwayland-client.so\n");
-    suppressions.close();
-    env.insert(QStringLiteral("LSAN_OPTIONS"),
-               QStringLiteral("suppressions=%1:print_suppressions=0").arg(suppressions.fileName()));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    endWithThisTest(program);
-    program.start(m_carnot, {});
-    QVERIFY(program.waitForStarted());
+    startProgram(program, env);
+    if (QTest::currentTestFailed())
+        return;
 
     checkWestonScreen();
     xdotool(m_westonHost->display(), {"key", "alt+F4"});
