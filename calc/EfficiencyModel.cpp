@@ -133,20 +133,28 @@ std::string formatExtended(const Extended &x, std::string_view separator)
     if (magnitude < ldexp(Extended(1), -10))
         return std::string("0").append(separator).append("00");
 
-    // 18 significant digits: scale to 18 digits before the point by an estimate of the
-    // decimal exponent that may be one short, round half to even, and where that gave 19
-    // digits, divide by ten and round again. The rounding of the scaled value in extended
-    // precision and that second rounding are both meant: they decide the last digit, which
-    // shows in results of 15 or more digits before the point. The scale is a product by the
-    // power of ten as held in extended precision, from 10^18 up by the nearest 0.1 or 0.01.
-    // Dividing by 10 or 100 instead gives the same digits for every result of a typed T2
-    // (all were compared), but not for every value.
+    // 18 significant digits: scale by the power of ten that brings the magnitude to 18
+    // digits before the point, round half to even, and only where that rounding carried to
+    // 10^18, divide by ten and round again. The estimate of the decimal exponent from the
+    // binary one may be one short (for instance from 10^10 up to 2^34); the scaled value then
+    // has 19 digits, and the scaling is done again with the next power instead, because
+    // rounding those 19 digits and then the 18 would round twice and can move the third
+    // decimal. The rounding of the scaled value in extended precision is meant: it decides
+    // the last digit, which shows in results of 15 or more digits before the point. The
+    // scale is a product by the power of ten as held in extended precision, from 10^18 up by
+    // the nearest 0.1 or 0.01. Dividing by 10 or 100 instead gives the same digits for every
+    // result of a typed T2 (all were compared), but not for every value.
     using std::frexp;
     int binaryExponent = 0;
     frexp(magnitude, &binaryExponent);             // magnitude < 2^binaryExponent
     int exponent10 = decimalExponentEstimate(binaryExponent - 1);
-    Extended digits = roundToInteger(magnitude * powerOfTen(17 - exponent10));
     const Extended limit(1000000000000000000u);    // 10^18
+    Extended scaled = magnitude * powerOfTen(17 - exponent10);
+    if (scaled >= limit) {
+        ++exponent10;
+        scaled = magnitude * powerOfTen(17 - exponent10);
+    }
+    Extended digits = roundToInteger(scaled);
     if (digits >= limit) {
         digits = roundToInteger(digits / Extended(10));
         ++exponent10;

@@ -222,9 +222,20 @@ inline const std::vector<FormatCase> &formatCases()
         {"negative tie below a hundredth", -0xa.3d70a3d70a3d70ap-11L, ".", "-0.01"},
         {"tiny", 0x1p-16000L, ".", "0.00"},
         {"18 digits of a value below 0.001", 0x8.3126e978d4fdf3bp-13L, ".", "0.00"},
+        // x * 1000 is ...584.503 exactly, held in extended precision as the tie ...584.5,
+        // which rounds to even: .58 where exact rounding would give .59.
         {"rounded in extended before the integer", 0xf.cbe37f8ef1b2b44p+43L, ".",
          "138946956523405.58"},
-        {"19 digits rounded twice", 0xf.637443086d276b3p+46L, ".", "1082868910660425.86"},
+        {"one rounding where the estimate was one digit short", 0xf.637443086d276b3p+46L, ".",
+         "1082868910660425.85"},
+        // The decimal exponent estimated from the binary one is one short for these: the
+        // scale must still give 18 digits, not 19 rounded twice.
+        {"estimate short below 2^34, third decimal 4", 0xe.a25b7151e66662ep+30L, ".",
+         "15713360980.47"},
+        {"estimate short below 2^34, tie not made", 0xb.88e3b487051eb4cp+30L, ".",
+         "12385316129.75"},
+        {"estimate short at 15 digits, third decimal 5", 0xe.2f0cc49bad0f811p+43L, ".",
+         "124761923706216.49"},
         {"only 18 digits shown", 0xa.f715175ad2e1dp+50L, ".", "12345678901234567.20"},
         {"largest fixed form", 0xd.e0b6b3a763ffff4p+56L, ".", "999999999999999999.00"},
         {"rounds to 10^18: scientific", 0xd.e0b6b3a763ffff8p+56L, ".", "1E18"},
@@ -313,6 +324,6 @@ inline std::uint64_t digest(const std::vector<std::string> &lines)
 
 // The digest of randomResults() as the 80-bit hardware gives it on x86-64. On a mismatch,
 // compare the lines of "calc_examples --dump" from both machines.
-inline constexpr std::uint64_t kRandomResultsDigest = 0x740fd73e771d5777;
+inline constexpr std::uint64_t kRandomResultsDigest = 0xbbc11238c13d3f9f;
 
 } // namespace calc_cases
