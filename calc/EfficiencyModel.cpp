@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <fast_float/fast_float.h>
+
 namespace calc {
 
 namespace {
@@ -24,8 +26,9 @@ bool isDigit(char c)
 constexpr int kSignificantDigits = 19;
 constexpr int kExponentLimit = 4932;
 
-// The value of kept digits * 10^exponent, nearest double. from_chars rounds correctly and
-// knows no locale; it leaves its result unset when the value is out of the double range.
+// The value of kept digits * 10^exponent, nearest double. fast_float rounds correctly, knows
+// no locale and builds for every target, the WebAssembly one included, whose library has no
+// floating-point from_chars; beyond the double range it gives infinity or zero.
 double nearestDouble(std::string_view digits, std::int64_t exponent)
 {
     const auto count = static_cast<std::int64_t>(digits.size());
@@ -39,9 +42,7 @@ double nearestDouble(std::string_view digits, std::int64_t exponent)
     *end++ = 'e';
     end = std::to_chars(end, buffer.data() + buffer.size(), exponent).ptr;
     double value = 0.0;
-    const auto result = std::from_chars(buffer.data(), end, value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range)
-        return count - 1 + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    fast_float::from_chars(buffer.data(), end, value, fast_float::chars_format::general);
     return value;
 }
 

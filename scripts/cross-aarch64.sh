@@ -4,7 +4,8 @@
 # software extended type; the cases and the digest of the random results must come out as
 # on x86-64's hardware. No Qt and no CMake: the model needs neither.
 #
-# Needs the Debian packages g++-aarch64-linux-gnu, qemu-user and libboost1.81-dev.
+# Needs the Debian packages g++-aarch64-linux-gnu, qemu-user, libboost1.81-dev and
+# libfast-float-dev.
 # Usage: scripts/cross-aarch64.sh [build directory [--dump]]; the directory defaults to
 # build-aarch64, --dump prints the random results to compare with the x86-64 ones.
 # Takes about 20 s to build and 2 s to run on two cores.
@@ -17,10 +18,12 @@ for tool in aarch64-linux-gnu-g++ qemu-aarch64; do
     command -v "$tool" >/dev/null || { echo "cross-aarch64: $tool is missing" >&2; exit 1; }
 done
 
-# Boost.Multiprecision is header-only and the same for every CPU, but the cross compiler
-# does not search the host's /usr/include: offer it Boost alone, not the host's C headers.
+# Boost.Multiprecision and fast_float are header-only and the same for every CPU, but the
+# cross compiler does not search the host's /usr/include: offer it those two alone, not the
+# host's C headers.
 mkdir -p "$out/include"
 ln -sfn /usr/include/boost "$out/include/boost"
+ln -sfn /usr/include/fast_float "$out/include/fast_float"
 
 aarch64-linux-gnu-g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic \
     -fsanitize=undefined -fno-sanitize-recover=undefined \
