@@ -1,12 +1,12 @@
-#include "ui/keyfilter.h"
+#include "form/rules.h"
 
 #include <QTest>
 
-using ui::KeyDecision;
-using ui::KeyState;
+using form::KeyDecision;
+using form::KeyState;
 using Action = KeyDecision::Action;
 
-namespace ui {
+namespace form {
 // Found by QCOMPARE through argument-dependent lookup: failures then name the action.
 char *toString(KeyDecision::Action action)
 {
@@ -17,7 +17,7 @@ char *toString(KeyDecision::Action action)
     }
     return qstrdup("?");
 }
-} // namespace ui
+} // namespace form
 
 namespace {
 
@@ -37,13 +37,14 @@ struct Field {
 // delete the selection or the character before the caret. A read-only field ignores the key.
 Field apply(const KeyState &state, const KeyDecision &decision)
 {
-    Field field{state.text, state.caret};
+    Field field{QString::fromStdU16String(state.text), state.caret};
+    const QChar key(decision.key.front());
     switch (decision.action) {
     case Action::Beep:
         break;
     case Action::Consume:
         if (decision.newText)
-            field.text = *decision.newText;
+            field.text = QString::fromStdU16String(*decision.newText);
         if (decision.newCaret)
             field.caret = *decision.newCaret;
         break;
@@ -52,14 +53,14 @@ Field apply(const KeyState &state, const KeyDecision &decision)
             break;
         if (state.selected > 0) {
             field.text.remove(state.caret, state.selected);
-            if (decision.key == kBackspace)
+            if (key == kBackspace)
                 break;
-        } else if (decision.key == kBackspace) {
+        } else if (key == kBackspace) {
             if (field.caret > 0)
                 field.text.remove(--field.caret, 1);
             break;
         }
-        field.text.insert(field.caret++, decision.key);
+        field.text.insert(field.caret++, key);
         break;
     }
     return field;
@@ -233,8 +234,8 @@ void TestKeyFilter::decision()
     QFETCH(QString, textAfter);
     QFETCH(int, caretAfter);
 
-    const KeyState state{text, caret, selected, readOnly};
-    const KeyDecision decision = ui::decideNumericKey(state, key);
+    const KeyState state{text.toStdU16String(), caret, selected, readOnly};
+    const KeyDecision decision = form::decideNumericKey(state, std::u16string(1, key.unicode()));
 
     QCOMPARE(decision.action, action);
     // Only a consumed key writes, never in the read-only field, and never the text already
@@ -244,7 +245,7 @@ void TestKeyFilter::decision()
         QVERIFY(!decision.newCaret);
     }
     if (decision.newText)
-        QCOMPARE_NE(*decision.newText, text);
+        QCOMPARE_NE(QString::fromStdU16String(*decision.newText), text);
 
     const Field after = apply(state, decision);
     QCOMPARE(after.text, textAfter);

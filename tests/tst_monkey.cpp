@@ -320,7 +320,7 @@ void TestMonkey::verify(qint64 event, std::uint64_t seed)
         QFAIL(qPrintable(QStringLiteral("error box \"%1\"; %2").arg(m_errors.front(), context())));
 
     const calc::TCalcVariant variant = m_form->currentVariant();
-    const ui::VariantFields roles = ui::variantFields(variant);
+    const form::VariantFields roles = form::variantFields(variant);
     const QString result = fields[int(roles.result)]->text();
     QString expected;
     if (!fields[int(roles.firstInput)]->text().isEmpty() && !fields[int(roles.secondInput)]->text().isEmpty()) {

@@ -127,7 +127,7 @@ void TestUi::recalculatesAfterEveryKeystroke()
     QTest::mouseClick(radio[variant], Qt::LeftButton);
     QCOMPARE(int(m_form->currentVariant()), variant);
 
-    const auto fields = ui::variantFields(calc::TCalcVariant(variant));
+    const auto fields = form::variantFields(calc::TCalcVariant(variant));
     toolkit::Edit *all[] = {m_form->txtT1, m_form->txtT2, m_form->txtE};
     toolkit::Edit *result = all[int(fields.result)];
     toolkit::Edit *input1 = all[int(fields.firstInput)];
@@ -330,8 +330,8 @@ void TestUi::variantSwitchClearsAndRecolours_data()
 {
     QTest::addColumn<int>("variant");
     QTest::addColumn<int>("result");
-    QTest::newRow("T1 and efficiency given") << int(calc::cvT1E) << int(ui::Field::T2);
-    QTest::newRow("T2 and efficiency given") << int(calc::cvT2E) << int(ui::Field::T1);
+    QTest::newRow("T1 and efficiency given") << int(calc::cvT1E) << int(form::Field::T2);
+    QTest::newRow("T2 and efficiency given") << int(calc::cvT2E) << int(form::Field::T1);
 }
 
 void TestUi::variantSwitchClearsAndRecolours()

@@ -3,7 +3,6 @@
 #include "toolkit/accessible.h"
 #include "toolkit/font.h"
 #include "toolkit/jpeg.h"
-#include "ui/keyfilter.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -16,9 +15,11 @@ namespace ui {
 namespace {
 
 constexpr QColor kWindowColor(247, 247, 239);
-constexpr QColor kRed(255, 0, 0);
-constexpr QColor kBlack(0, 0, 0);
-constexpr QColor kWhite(255, 255, 255);
+
+QColor toQColor(form::Rgb colour)
+{
+    return QColor(colour.r, colour.g, colour.b);
+}
 
 enum class CaptionFont { Narrow27, Narrow21, Narrow13, Symbol27, Symbol27Italic, Symbol21Italic };
 
@@ -249,7 +250,7 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
         edit->onKeyPress = [this](toolkit::Edit &sender, QChar &key) { txtT1KeyPress(sender, key); };
     }
     txtE->setReadOnly(true);
-    txtE->setTextColor(kRed);
+    txtE->setTextColor(toQColor(form::kRed));
 
     setTabOrder({chkT1T2, chkT1E, chkT2E, txtT1, txtT2, txtE});
     chkT1T2->setFocus();
@@ -294,57 +295,67 @@ calc::TCalcVariant TForm1::currentVariant() const
     return calc::cvT1T2;
 }
 
-toolkit::Edit *TForm1::field(Field which) const
+toolkit::Edit *TForm1::field(form::Field which) const
 {
     switch (which) {
-    case Field::T1: return txtT1;
-    case Field::T2: return txtT2;
-    case Field::E: return txtE;
+    case form::Field::T1: return txtT1;
+    case form::Field::T2: return txtT2;
+    case form::Field::E: return txtE;
     }
     return txtE;
 }
 
+form::Field TForm1::fieldOf(const toolkit::Edit &edit) const
+{
+    if (&edit == txtT1)
+        return form::Field::T1;
+    if (&edit == txtT2)
+        return form::Field::T2;
+    return form::Field::E;
+}
+
+form::FieldTexts TForm1::fieldTexts() const
+{
+    return {txtT1->text().toStdU16String(), txtT2->text().toStdU16String(),
+            txtE->text().toStdU16String()};
+}
+
+// The fields hold the values: the rules get their texts as they stand at each step, and
+// every write below raises the change notification again, inside the write.
 void TForm1::txtT1Change(toolkit::Edit &Sender)
 {
     const calc::TCalcVariant variant = currentVariant();
-    const VariantFields fields = variantFields(variant);
-    toolkit::Edit *result = field(fields.result);
+    toolkit::Edit *result = field(form::variantFields(variant).result);
 
-    if (&Sender != result) {
-        const auto read = [](const toolkit::Edit *edit) {
-            return calc::ReadFieldValue(edit->text().toStdString());
-        };
-        const double t1 = read(txtT1);
-        const double t2 = read(txtT2);
-        const double e = read(txtE);
+    // The separator is looked up for every result, so a change of the user's settings
+    // shows with the next one.
+    const std::u16string separator = QLocale::system().decimalPoint().toStdU16String();
+    if (const auto text = form::recalculatedResult(variant, fieldOf(Sender), fieldTexts(), separator)) {
         for (toolkit::Edit *edit : {txtT1, txtT2, txtE})
-            edit->setBackgroundColor(kWhite);
-        // The separator is looked up for every result, so a change of the user's
-        // settings shows with the next one.
-        const std::string separator = QLocale::system().decimalPoint().toStdString();
-        result->setText(QString::fromStdString(calc::EvaluateVariant(variant, t1, t2, e, separator)));
+            edit->setBackgroundColor(toQColor(form::kWhite));
+        result->setText(QString::fromStdU16String(*text));
     }
 
     // A missing input shows an empty result rather than an error word.
-    if (field(fields.firstInput)->text().isEmpty() || field(fields.secondInput)->text().isEmpty())
+    if (form::inputMissing(variant, fieldTexts()))
         result->setText(QString());
 }
 
 void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QChar &Key)
 {
-    const KeyState state{Sender.text(), Sender.selectionStartOrCaret(), Sender.selectionLength(),
-                         Sender.isReadOnly()};
-    const KeyDecision decision = decideNumericKey(state, Key);
+    const form::KeyState state{Sender.text().toStdU16String(), Sender.selectionStartOrCaret(),
+                               Sender.selectionLength(), Sender.isReadOnly()};
+    const form::KeyDecision decision = form::decideNumericKey(state, std::u16string(1, Key.unicode()));
     switch (decision.action) {
-    case KeyDecision::Action::LetThrough:
-        Key = decision.key;
+    case form::KeyDecision::Action::LetThrough:
+        Key = QChar(decision.key.front());
         return;
-    case KeyDecision::Action::Beep:
+    case form::KeyDecision::Action::Beep:
         host().beep();
         throw toolkit::SilentAbort{};
-    case KeyDecision::Action::Consume:
+    case form::KeyDecision::Action::Consume:
         if (decision.newText)
-            Sender.setText(*decision.newText);
+            Sender.setText(QString::fromStdU16String(*decision.newText));
         if (decision.newCaret)
             Sender.setCursorPosition(*decision.newCaret);
         throw toolkit::SilentAbort{};
@@ -353,14 +364,14 @@ void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QChar &Key)
 
 void TForm1::selectVariant(calc::TCalcVariant variant)
 {
-    const VariantFields fields = variantFields(variant);
-    for (Field f : {Field::T1, Field::T2, Field::E})
-        field(f)->setReadOnly(f == fields.result);
+    const form::VariantLook look = form::variantLook(variant);
+    for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E})
+        field(f)->setReadOnly(look.readOnly[int(f)]);
     // Each emptying runs the recalculation under the new variant; all end empty.
-    for (toolkit::Edit *edit : {txtE, txtT1, txtT2})
-        edit->setText(QString());
-    for (Field f : {Field::E, Field::T1, Field::T2})
-        field(f)->setTextColor(f == fields.result ? kRed : kBlack);
+    for (form::Field f : form::kEmptyingOrder)
+        field(f)->setText(QString());
+    for (form::Field f : form::kEmptyingOrder)
+        field(f)->setTextColor(toQColor(look.colour[int(f)]));
 }
 
 void TForm1::chkT1T2Click() { selectVariant(calc::cvT1T2); }

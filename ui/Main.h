@@ -2,12 +2,12 @@
 
 #include "calc/EfficiencyModel.h"
 #include "controls/Obrazky.h"
+#include "form/rules.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/picture.h"
 #include "toolkit/radiobutton.h"
-#include "ui/variant.h"
 
 #include <QByteArray>
 
@@ -17,7 +17,7 @@ namespace ui {
 
 // The calculator window: three number fields that recompute the missing quantity after
 // every change, the variant choice, the captions, and the commentary buttons. It builds
-// and wires its controls; the arithmetic lives in calc and the key rules in keyfilter.
+// and wires its controls; the arithmetic lives in calc and the rules of the fields in form.
 class TForm1 : public toolkit::Form
 {
 public:
@@ -68,7 +68,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    toolkit::Edit *field(Field which) const;
+    toolkit::Edit *field(form::Field which) const;
+    form::Field fieldOf(const toolkit::Edit &edit) const;
+    form::FieldTexts fieldTexts() const;
     void selectVariant(calc::TCalcVariant variant);
     toolkit::TImage *makeHolder(const char *name, const char *resource);
 

@@ -1,0 +1,120 @@
+#include "form/Calculator.h"
+
+#include <algorithm>
+
+namespace form {
+
+Calculator::Calculator(std::u16string decimalSeparator)
+    : m_look(variantLook(calc::cvT1T2)), m_separator(std::move(decimalSeparator))
+{
+}
+
+FieldTexts Calculator::texts() const
+{
+    return {m_fields[int(Field::T1)].text, m_fields[int(Field::T2)].text, m_fields[int(Field::E)].text};
+}
+
+void Calculator::setText(Field field, std::u16string text)
+{
+    Entry &state = at(field);
+    if (state.text == text)
+        return;
+    state.text = std::move(text);
+    state.caret = int(state.text.size());
+    changed(field);
+}
+
+void Calculator::userChanged(Field field, std::u16string text, int caret)
+{
+    Entry &state = at(field);
+    const bool differs = state.text != text;
+    state.text = std::move(text);
+    state.caret = std::clamp(caret, 0, int(state.text.size()));
+    if (differs)
+        changed(field);
+}
+
+// The change notification: a change of an input recomputes the result, and whichever field
+// changed, a missing input empties the result. Writing the result raises the notification
+// again for the result field, where only the empty-input rule runs; so it nests at most two
+// levels deep, as on the desktop.
+void Calculator::changed(Field field)
+{
+    const Field result = variantFields(m_variant).result;
+    if (auto text = recalculatedResult(m_variant, field, texts(), m_separator)) {
+        m_white = true;
+        setText(result, std::move(*text));
+        at(result).caret = 0;   // a long result shows its first digits
+    }
+    if (inputMissing(m_variant, texts()))
+        setText(result, u"");
+}
+
+KeyDecision::Action Calculator::type(Field field, std::u16string_view typed, int caret, int selected)
+{
+    const Entry &state = at(field);
+    const int length = int(state.text.size());
+    caret = std::clamp(caret, 0, length);
+    selected = std::clamp(selected, 0, length - caret);
+    const KeyState key{state.text, caret, selected, readOnly(field)};
+    const KeyDecision decision = decideNumericKey(key, typed);
+    switch (decision.action) {
+    case KeyDecision::Action::Beep:
+        break;
+    case KeyDecision::Action::Consume:
+        if (decision.newText)
+            setText(field, *decision.newText);
+        if (decision.newCaret)
+            at(field).caret = std::clamp(*decision.newCaret, 0, int(at(field).text.size()));
+        break;
+    case KeyDecision::Action::LetThrough:
+        if (!key.readOnly) {
+            FieldState after = letThrough(key, decision.key);
+            userChanged(field, std::move(after.text), after.caret);
+        }
+        break;
+    }
+    return decision.action;
+}
+
+void Calculator::edited(Field field, std::u16string_view newText, int caret)
+{
+    if (readOnly(field))
+        return;
+    userChanged(field, std::u16string(newText), caret);
+}
+
+void Calculator::paste(Field field, std::u16string_view clipboard, int caret, int selected)
+{
+    if (readOnly(field))
+        return;
+    const std::u16string &text = at(field).text;
+    const int length = int(text.size());
+    caret = std::clamp(caret, 0, length);
+    selected = std::clamp(selected, 0, length - caret);
+    std::u16string pasted = pastedText(clipboard);
+    // Like a line edit, the field takes no more than it holds; the rest of the paste is lost.
+    const std::size_t room = std::size_t(std::max(0, kMaxLength - (length - selected)));
+    if (pasted.size() > room)
+        pasted.resize(room);
+    std::u16string after = text.substr(0, std::size_t(caret)) + pasted
+                           + text.substr(std::size_t(caret + selected));
+    userChanged(field, std::move(after), caret + int(pasted.size()));
+}
+
+void Calculator::selectVariant(calc::TCalcVariant variant)
+{
+    if (variant == m_variant)
+        return;
+    m_variant = variant;
+    const VariantLook look = variantLook(variant);
+    for (int f = 0; f < 3; ++f)
+        m_look.readOnly[f] = look.readOnly[f];
+    // Each emptying runs the recalculation under the new variant; all end empty.
+    for (Field field : kEmptyingOrder)
+        setText(field, u"");
+    for (int f = 0; f < 3; ++f)
+        m_look.colour[f] = look.colour[f];
+}
+
+} // namespace form

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "form/rules.h"
+
+#include <string>
+#include <string_view>
+
+namespace form {
+
+// The whole form as state, for a face whose fields are not the store of the values (the web
+// page). Every change runs the cascade the desktop runs through its fields' change
+// notifications: the change itself, the notification of the result written in answer, the
+// empty-input rule. Each call returns nothing more than the key's action; the face then
+// reads all three texts, carets, read-only states and colours back and shows them.
+class Calculator
+{
+public:
+    explicit Calculator(std::u16string decimalSeparator = u".");
+
+    calc::TCalcVariant variant() const { return m_variant; }
+    const std::u16string &text(Field field) const { return m_fields[int(field)].text; }
+    bool readOnly(Field field) const { return m_look.readOnly[int(field)]; }
+    Rgb colour(Field field) const { return m_look.colour[int(field)]; }
+    // The fields' background: the window's until the first computation, then white.
+    bool whiteBackground() const { return m_white; }
+    // Where the rules left the caret after the last change; a computed result is shown
+    // from its beginning, so its caret stands at 0.
+    int caret(Field field) const { return m_fields[int(field)].caret; }
+
+    // The separator of results from the next computation on.
+    void setDecimalSeparator(std::u16string separator) { m_separator = std::move(separator); }
+
+    // One piece of typing (one key's character, or a composed or input-method commit of one
+    // or more UTF-16 units; Backspace as u"\b") into a field with the caret and selection it
+    // had. The face sounds the refusal tone on Beep.
+    KeyDecision::Action type(Field field, std::u16string_view typed, int caret, int selected);
+    // An edit that types no character (Delete, Cut, ...): the field's new text and caret.
+    // The read-only field keeps its text.
+    void edited(Field field, std::u16string_view newText, int caret);
+    // A paste or drop at the caret, over the selection. The read-only field ignores it.
+    void paste(Field field, std::u16string_view clipboard, int caret, int selected);
+    // A click on a variant's radio button or caption: nothing when it is the current one.
+    void selectVariant(calc::TCalcVariant variant);
+
+private:
+    struct Entry {
+        std::u16string text;
+        int caret = 0;
+    };
+
+    Entry &at(Field field) { return m_fields[int(field)]; }
+    FieldTexts texts() const;
+    // The program sets a field's text: a different text raises the change notification at
+    // once, an identical one nothing. The caret goes to the end, as a line edit puts it.
+    void setText(Field field, std::u16string text);
+    // The user changed a field's text directly (typing let through, a paste, Delete).
+    void userChanged(Field field, std::u16string text, int caret);
+    void changed(Field field);
+
+    calc::TCalcVariant m_variant = calc::cvT1T2;
+    VariantLook m_look;
+    Entry m_fields[3];
+    std::u16string m_separator;
+    bool m_white = false;
+};
+
+} // namespace form

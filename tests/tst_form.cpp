@@ -1,0 +1,484 @@
+// The rules of the form without any toolkit, as both the desktop window and the web page
+// use them: typing that arrives as one or more UTF-16 units, pastes, and the whole form as
+// Calculator runs it for a face that keeps no values of its own.
+#include "form/Calculator.h"
+#include "form/rules.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using form::Calculator;
+using form::Field;
+using form::KeyDecision;
+using form::KeyState;
+using Action = KeyDecision::Action;
+
+namespace form {
+// Found by QCOMPARE through argument-dependent lookup: failures then name the action.
+char *toString(KeyDecision::Action action)
+{
+    switch (action) {
+    case KeyDecision::Action::LetThrough: return qstrdup("LetThrough");
+    case KeyDecision::Action::Consume:    return qstrdup("Consume");
+    case KeyDecision::Action::Beep:       return qstrdup("Beep");
+    }
+    return qstrdup("?");
+}
+} // namespace form
+
+namespace {
+
+QString q(const std::u16string &text)
+{
+    return QString::fromStdU16String(text);
+}
+
+std::u16string u(const QString &text)
+{
+    return text.toStdU16String();
+}
+
+// The field after a decision, doing for a let-through key what a line edit does.
+struct After {
+    QString text;
+    int caret;
+};
+
+After apply(const KeyState &state, const KeyDecision &decision)
+{
+    switch (decision.action) {
+    case Action::Beep:
+        return {q(state.text), state.caret};
+    case Action::Consume: {
+        const QString text = decision.newText ? q(*decision.newText) : q(state.text);
+        // A write without a caret leaves it at the end, as setText() does.
+        const int end = decision.newText ? int(text.size()) : state.caret;
+        return {text, decision.newCaret.value_or(end)};
+    }
+    case Action::LetThrough:
+        break;
+    }
+    const form::FieldState field = form::letThrough(state, decision.key);
+    return {q(field.text), field.caret};
+}
+
+} // namespace
+
+class TestForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void typing_data();
+    void typing();
+    void commitEqualsItsCharactersTypedOneByOne();
+    void backspaceTakesASurrogatePairWhole();
+    void pastedText_data();
+    void pastedText();
+    void recalculation_data();
+    void recalculation();
+
+    void calculatorRecalculatesAfterEveryKeystroke();
+    void calculatorComputesEachVariant_data();
+    void calculatorComputesEachVariant();
+    void calculatorVariantSwitch();
+    void calculatorPasteMendsTheComma();
+    void calculatorComputedFieldNeverChangesByTyping();
+    void calculatorEditsAndSeparator();
+};
+
+// Typing that arrives as one piece, as an input method or a compose sequence delivers it.
+void TestForm::typing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<int>("caretAfter");
+
+    const bool writable = false;
+    const bool readOnly = true;
+    using A = Action;
+    const QString grinning = QString::fromUtf16(u"\U0001F600");
+
+    QTest::newRow("one unit: digit goes through the key rules")
+            << "12" << 2 << 0 << writable << "3" << A::LetThrough << "123" << 3;
+    QTest::newRow("one unit: composed letter beeps")
+            << "500" << 3 << 0 << writable << QString::fromUtf16(u"é") << A::Beep << "500" << 3;
+    QTest::newRow("one unit: subscript zero from a dead key beeps")
+            << "500" << 3 << 0 << writable << QString::fromUtf16(u"\u2080") << A::Beep << "500" << 3;
+    QTest::newRow("one unit: composed letter in the computed field beeps")
+            << "40.00" << 5 << 0 << readOnly << QString::fromUtf16(u"č") << A::Beep << "40.00" << 5;
+    QTest::newRow("surrogate pair: one character, refused")
+            << "12" << 2 << 0 << writable << grinning << A::Beep << "12" << 2;
+    QTest::newRow("surrogate pair: refused in an empty field too")
+            << "" << 0 << 0 << writable << grinning << A::Beep << "" << 0;
+    QTest::newRow("surrogate pair: refused in the computed field")
+            << "CHYBA" << 0 << 5 << readOnly << grinning << A::Beep << "CHYBA" << 0;
+    QTest::newRow("lone surrogate: refused")
+            << "12" << 2 << 0 << writable << QString(QChar(0xD83D)) << A::Beep << "12" << 2;
+    QTest::newRow("nothing: changes nothing, no beep")
+            << "12" << 1 << 0 << writable << "" << A::Consume << "12" << 1;
+
+    QTest::newRow("commit: digits into an empty field")
+            << "" << 0 << 0 << writable << "12" << A::Consume << "12" << 2;
+    QTest::newRow("commit: the first digit replaces a lone zero")
+            << "0" << 1 << 0 << writable << "25" << A::Consume << "25" << 2;
+    QTest::newRow("commit: a comma in it becomes a point")
+            << "12" << 2 << 0 << writable << ",5" << A::Consume << "12.5" << 4;
+    QTest::newRow("commit: inserted at the caret")
+            << "12" << 1 << 0 << writable << "34" << A::Consume << "1342" << 3;
+    QTest::newRow("commit: the first character replaces a whole selection")
+            << "123" << 0 << 3 << writable << "45" << A::Consume << "45" << 2;
+    QTest::newRow("commit: over part of the text")
+            << "1234" << 1 << 2 << writable << "9.5" << A::Consume << "19.54" << 4;
+    QTest::newRow("commit: a point into an empty field writes 0, which a digit replaces")
+            << "" << 0 << 0 << writable << ".5" << A::Consume << "5" << 1;
+    QTest::newRow("commit: a letter in it refuses all of it")
+            << "5" << 1 << 0 << writable << "1a" << A::Beep << "5" << 1;
+    QTest::newRow("commit: a decomposed letter refuses all of it")
+            << "5" << 1 << 0 << writable << QString::fromUtf16(u"e\u0301") << A::Beep << "5" << 1;
+    QTest::newRow("commit: a fifth decimal refuses all of it")
+            << "1." << 2 << 0 << writable << "12345" << A::Beep << "1." << 2;
+    QTest::newRow("commit: a second point refuses all of it")
+            << "1" << 1 << 0 << writable << ".5." << A::Beep << "1" << 1;
+    QTest::newRow("commit: a character outside the BMP refuses all of it")
+            << "1" << 1 << 0 << writable << "2" + grinning << A::Beep << "1" << 1;
+    QTest::newRow("commit: backspaces never empty the field")
+            << "12" << 2 << 0 << writable << "\b\b\b" << A::Consume << "0" << 1;
+    QTest::newRow("commit: digits into the computed field are swallowed")
+            << "40.00" << 0 << 5 << readOnly << "12" << A::Consume << "40.00" << 0;
+    QTest::newRow("commit: a letter in the computed field beeps")
+            << "40.00" << 5 << 0 << readOnly << "1x" << A::Beep << "40.00" << 5;
+    QTest::newRow("commit: more than a field holds beeps")
+            << "" << 0 << 0 << writable << QString(form::kMaxLength + 1, u'1') << A::Beep << "" << 0;
+}
+
+void TestForm::typing()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, selected);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, typed);
+    QFETCH(Action, action);
+    QFETCH(QString, textAfter);
+    QFETCH(int, caretAfter);
+
+    const KeyState state{u(text), caret, selected, readOnly};
+    const KeyDecision decision = form::decideNumericKey(state, u(typed));
+    QCOMPARE(decision.action, action);
+    if (decision.newText)
+        QCOMPARE_NE(q(*decision.newText), text);   // an identical write would move the caret
+    if (readOnly)
+        QVERIFY(!decision.newText);
+    const After after = apply(state, decision);
+    QCOMPARE(after.text, textAfter);
+    QCOMPARE(after.caret, caretAfter);
+}
+
+// A commit is decided on the field as typing its characters one by one leaves it, without
+// copying the text for each; the answer must be that of the plain one-by-one way: all of
+// it, or one beep and nothing.
+void TestForm::commitEqualsItsCharactersTypedOneByOne()
+{
+    QRandomGenerator random(12);
+    const QString alphabet = QStringLiteral("0123456789..,\b0a");
+    const auto pick = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet[random.bounded(int(alphabet.size()))];
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        QString start = pick(random.bounded(8)).remove(u'\b').remove(u'a');
+        const int caret = random.bounded(int(start.size()) + 1);
+        const int selected = random.bounded(int(start.size()) - caret + 1);
+        const bool readOnly = random.bounded(4) == 0;
+        const QString typed = pick(2 + random.bounded(6));
+        const KeyState state{u(start), caret, selected, readOnly};
+
+        KeyState field = state;
+        bool refused = false;
+        for (QChar key : typed) {
+            const KeyDecision step = form::decideNumericKey(field, std::u16string(1, key.unicode()));
+            if (step.action == Action::Beep) {
+                refused = true;
+                break;
+            }
+            if (readOnly)
+                continue;
+            const After after = apply(field, step);
+            field = KeyState{u(after.text), after.caret, 0, false};
+        }
+
+        const KeyDecision whole = form::decideNumericKey(state, u(typed));
+        const QString context = QStringLiteral("\"%1\" caret %2 selected %3%4 + \"%5\"")
+                                        .arg(start).arg(caret).arg(selected)
+                                        .arg(readOnly ? " read-only" : "", QString(typed).replace(u'\b', u'<'));
+        QVERIFY2((whole.action == Action::Beep) == refused, qPrintable(context));
+        const After after = apply(state, whole);
+        QVERIFY2(after.text == q(refused ? state.text : field.text), qPrintable(context));
+        QVERIFY2(after.caret == (refused ? state.caret : field.caret), qPrintable(context));
+    }
+}
+
+void TestForm::backspaceTakesASurrogatePairWhole()
+{
+    // A pasted text can hold such a character; backspace must not leave half of it.
+    const KeyState state{u"1\U0001F600", 3, 0, false};
+    const KeyDecision decision = form::decideNumericKey(state, u"\b");
+    QCOMPARE(decision.action, Action::LetThrough);
+    const form::FieldState after = form::letThrough(state, decision.key);
+    QCOMPARE(q(after.text), QStringLiteral("1"));
+    QCOMPARE(after.caret, 1);
+}
+
+void TestForm::pastedText_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("a result shown with the Czech comma") << "93,73" << "93.73";
+    QTest::newRow("every comma") << "1,2,3" << "1.2.3";
+    QTest::newRow("line breaks dropped") << "\r\n450,5\n" << "450.5";
+    QTest::newRow("anything else as it is") << " -1e5 abc\t" << " -1e5 abc\t";
+    QTest::newRow("a lone surrogate kept") << QString(QChar(0xDC00)) + "1" << QString(QChar(0xDC00)) + "1";
+}
+
+void TestForm::pastedText()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, pasted);
+    QCOMPARE(q(form::pastedText(u(clipboard))), pasted);
+}
+
+void TestForm::recalculation_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<int>("changed");
+    QTest::addColumn<QString>("t1");
+    QTest::addColumn<QString>("t2");
+    QTest::addColumn<QString>("e");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("result");   // "-" for no recalculation
+    QTest::addColumn<bool>("missing");
+
+    const int t1 = int(Field::T1), t2 = int(Field::T2), e = int(Field::E);
+    QTest::newRow("T1 and T2 give E") << int(calc::cvT1T2) << t1 << "500" << "300" << "" << "." << "40.00" << false;
+    QTest::newRow("Czech separator") << int(calc::cvT1T2) << t2 << "2520" << "158.13" << "" << "," << "93,73" << false;
+    QTest::newRow("separator outside ASCII") << int(calc::cvT1E) << e << "400" << "" << "25" << QString::fromUtf16(u"\u066B") << QString::fromUtf16(u"300\u066B00") << false;
+    QTest::newRow("a change of the result never recomputes") << int(calc::cvT1T2) << e << "500" << "300" << "1" << "." << "-" << false;
+    QTest::newRow("empty input: computed, then emptied") << int(calc::cvT1T2) << t1 << "500" << "" << "" << "." << "CHYBA" << true;
+    QTest::newRow("reading stops at a letter outside ASCII") << int(calc::cvT2E) << t2 << "" << "300ř" << "25" << "." << "400.00" << false;
+    QTest::newRow("a comma still reads as the end of the number") << int(calc::cvT2E) << e << "" << "300" << "25,9" << "." << "400.00" << false;
+    QTest::newRow("in cvT2E the result is T1") << int(calc::cvT2E) << t1 << "1" << "300" << "25" << "." << "-" << false;
+    QTest::newRow("in cvT1E an empty E is missing") << int(calc::cvT1E) << t1 << "400" << "1" << "" << "." << "400.00" << true;
+}
+
+void TestForm::recalculation()
+{
+    QFETCH(int, variant);
+    QFETCH(int, changed);
+    QFETCH(QString, t1);
+    QFETCH(QString, t2);
+    QFETCH(QString, e);
+    QFETCH(QString, separator);
+    QFETCH(QString, result);
+    QFETCH(bool, missing);
+
+    const form::FieldTexts texts{u(t1), u(t2), u(e)};
+    const auto v = calc::TCalcVariant(variant);
+    const auto computed = form::recalculatedResult(v, Field(changed), texts, u(separator));
+    QCOMPARE(computed ? q(*computed) : QStringLiteral("-"), result);
+    QCOMPARE(form::inputMissing(v, texts), missing);
+}
+
+namespace {
+
+// Types each character as its own key at the field's caret, as a keyboard does.
+void typeKeys(Calculator &calculator, Field field, const QString &keys)
+{
+    for (QChar key : keys)
+        calculator.type(field, std::u16string(1, key.unicode()), calculator.caret(field), 0);
+}
+
+QString shown(const Calculator &calculator, Field field)
+{
+    return q(calculator.text(field));
+}
+
+} // namespace
+
+void TestForm::calculatorRecalculatesAfterEveryKeystroke()
+{
+    Calculator calculator;
+    QVERIFY(!calculator.whiteBackground());
+    typeKeys(calculator, Field::T1, "500");
+    QCOMPARE(shown(calculator, Field::T1), "500");
+    QCOMPARE(shown(calculator, Field::E), "");   // T2 missing: no result, and no error word
+    QVERIFY(calculator.whiteBackground());
+
+    const char *after[] = {"99.40", "94.00", "40.00"};
+    for (int i = 0; i < 3; ++i) {
+        typeKeys(calculator, Field::T2, QString(QChar(u"300"[i])));
+        QCOMPARE(shown(calculator, Field::E), after[i]);
+    }
+    QCOMPARE(calculator.caret(Field::T2), 3);
+
+    // Backspace down to one character leaves "0", an invalid but present input.
+    typeKeys(calculator, Field::T2, "\b\b\b");
+    QCOMPARE(shown(calculator, Field::T2), "0");
+    QCOMPARE(shown(calculator, Field::E), "CHYBA");
+    // A digit over the lone zero replaces it.
+    typeKeys(calculator, Field::T2, "4");
+    QCOMPARE(shown(calculator, Field::T2), "4");
+    QCOMPARE(shown(calculator, Field::E), "99.20");
+    QCOMPARE(calculator.type(Field::T2, u"a", 1, 0), Action::Beep);
+    QCOMPARE(shown(calculator, Field::T2), "4");
+}
+
+void TestForm::calculatorComputesEachVariant_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("t1");
+    QTest::addColumn<QString>("t2");
+    QTest::addColumn<QString>("e");
+    QTest::addColumn<int>("computed");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("cvT1T2") << int(calc::cvT1T2) << "500" << "300" << "" << int(Field::E) << "40.00";
+    QTest::newRow("cvT1T2 cooler hotter") << int(calc::cvT1T2) << "300" << "500" << "" << int(Field::E) << "CHYBA";
+    QTest::newRow("cvT1E") << int(calc::cvT1E) << "400" << "" << "25" << int(Field::T2) << "300.00";
+    QTest::newRow("cvT1E at 100 %") << int(calc::cvT1E) << "400" << "" << "100" << int(Field::T2) << "0K - Nelze";
+    QTest::newRow("cvT2E") << int(calc::cvT2E) << "" << "300" << "25" << int(Field::T1) << "400.00";
+    QTest::newRow("cvT2E long result") << int(calc::cvT2E) << "" << "4000" << "99.9999" << int(Field::T1) << "3999999999.87";
+    QTest::newRow("cvT2E at 100 %") << int(calc::cvT2E) << "" << "4000" << "100" << int(Field::T1) << "Nelze";
+}
+
+void TestForm::calculatorComputesEachVariant()
+{
+    QFETCH(int, variant);
+    QFETCH(QString, t1);
+    QFETCH(QString, t2);
+    QFETCH(QString, e);
+    QFETCH(int, computed);
+    QFETCH(QString, result);
+
+    Calculator calculator;
+    calculator.selectVariant(calc::TCalcVariant(variant));
+    QCOMPARE(calculator.variant(), calc::TCalcVariant(variant));
+    QVERIFY(calculator.readOnly(Field(computed)));
+    for (auto [field, keys] : {std::pair{Field::T1, t1}, {Field::T2, t2}, {Field::E, e}}) {
+        if (Field(field) != Field(computed))
+            typeKeys(calculator, field, keys);
+    }
+    QCOMPARE(shown(calculator, Field(computed)), result);
+    // A result is shown from its beginning: a long one then shows its first digits.
+    QCOMPARE(calculator.caret(Field(computed)), 0);
+}
+
+void TestForm::calculatorVariantSwitch()
+{
+    Calculator calculator;
+    QVERIFY(calculator.readOnly(Field::E));
+    QCOMPARE(calculator.colour(Field::E), form::kRed);
+    QCOMPARE(calculator.colour(Field::T1), form::kBlack);
+    typeKeys(calculator, Field::T1, "500");
+    typeKeys(calculator, Field::T2, "300");
+    QCOMPARE(shown(calculator, Field::E), "40.00");
+
+    // The current variant again changes nothing.
+    calculator.selectVariant(calc::cvT1T2);
+    QCOMPARE(shown(calculator, Field::E), "40.00");
+
+    calculator.selectVariant(calc::cvT1E);
+    for (Field f : {Field::T1, Field::T2, Field::E})
+        QCOMPARE(shown(calculator, f), "");
+    QVERIFY(calculator.readOnly(Field::T2));
+    QVERIFY(!calculator.readOnly(Field::E));
+    QVERIFY(!calculator.readOnly(Field::T1));
+    QCOMPARE(calculator.colour(Field::T2), form::kRed);
+    QCOMPARE(calculator.colour(Field::E), form::kBlack);
+
+    calculator.selectVariant(calc::cvT2E);
+    QVERIFY(calculator.readOnly(Field::T1));
+    QCOMPARE(calculator.colour(Field::T1), form::kRed);
+    QCOMPARE(calculator.colour(Field::T2), form::kBlack);
+    typeKeys(calculator, Field::T2, "300");
+    typeKeys(calculator, Field::E, "25");
+    QCOMPARE(shown(calculator, Field::T1), "400.00");
+}
+
+// The pupil copies a result shown with the Czech comma and pastes it into a field: it is
+// computed as shown, not cut short at the comma.
+void TestForm::calculatorPasteMendsTheComma()
+{
+    Calculator calculator(u",");
+    typeKeys(calculator, Field::T1, "2520");
+    typeKeys(calculator, Field::T2, "158.13");
+    const std::u16string copied = calculator.text(Field::E);
+    QCOMPARE(q(copied), "93,73");
+
+    calculator.selectVariant(calc::cvT1E);
+    typeKeys(calculator, Field::T1, "2520");
+    calculator.paste(Field::E, copied, 0, 0);
+    QCOMPARE(shown(calculator, Field::E), "93.73");
+    QCOMPARE(calculator.caret(Field::E), 5);
+    QCOMPARE(shown(calculator, Field::T2), "158,00");   // 176,40 would be the answer for 93
+
+    // Over a selection, at the caret, with what the field already holds around it.
+    calculator.paste(Field::T1, u"4,5", 1, 2);
+    QCOMPARE(shown(calculator, Field::T1), "24.50");
+    QCOMPARE(calculator.caret(Field::T1), 4);
+
+    // The computed field takes no paste.
+    calculator.paste(Field::T2, u"1", 0, 0);
+    QCOMPARE(shown(calculator, Field::T2), "1,54");
+
+    // Pasting nothing over nothing changes nothing; a huge paste is cut to what a field holds.
+    calculator.paste(Field::T1, std::u16string(100000, u'7'), 0, 5);
+    QCOMPARE(calculator.text(Field::T1).size(), std::size_t(form::kMaxLength));
+    QCOMPARE(shown(calculator, Field::T2), "CHYBA");
+}
+
+void TestForm::calculatorComputedFieldNeverChangesByTyping()
+{
+    Calculator calculator;
+    typeKeys(calculator, Field::T1, "500");
+    typeKeys(calculator, Field::T2, "300");
+    for (const char16_t *typed : {u"7", u"\b", u".", u"a", u"\U0001F600", u"12", u"\u00e9"}) {
+        calculator.type(Field::E, typed, 0, 5);   // whole text selected, as after Tab
+        calculator.type(Field::E, typed, 5, 0);
+        QCOMPARE(shown(calculator, Field::E), "40.00");
+    }
+    calculator.edited(Field::E, u"", 0);
+    QCOMPARE(shown(calculator, Field::E), "40.00");
+    QCOMPARE(calculator.type(Field::E, u"\u00e9", 5, 0), Action::Beep);
+    QCOMPARE(calculator.type(Field::E, u"5", 5, 0), Action::LetThrough);
+}
+
+void TestForm::calculatorEditsAndSeparator()
+{
+    Calculator calculator;
+    typeKeys(calculator, Field::T1, "500");
+    typeKeys(calculator, Field::T2, "300");
+    // Delete or cut can empty a field, which the key rules never do.
+    calculator.edited(Field::T2, u"", 0);
+    QCOMPARE(shown(calculator, Field::E), "");
+    calculator.edited(Field::T2, u"250", 3);
+    QCOMPARE(shown(calculator, Field::E), "50.00");
+    QCOMPARE(calculator.caret(Field::T2), 3);
+
+    calculator.setDecimalSeparator(u",");
+    QCOMPARE(shown(calculator, Field::E), "50.00");   // until the next computation
+    typeKeys(calculator, Field::T2, "0");
+    QCOMPARE(shown(calculator, Field::E), "CHYBA");
+    calculator.edited(Field::T2, u"400", 3);
+    QCOMPARE(shown(calculator, Field::E), "20,00");
+}
+
+QTEST_APPLESS_MAIN(TestForm)
+#include "tst_form.moc"
