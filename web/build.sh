@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the web page into one folder (default build/web): the form's rules and the model
+# compiled to WebAssembly with Debian's Emscripten, the page, its pictures and recording,
+# and the two typefaces cut down to the characters the page shows. The folder works opened
+# as a file and from any static web server.
+# Usage: web/build.sh [output folder [Emscripten build folder]]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$(realpath -m "${1:-$root/build/web}")
+work=$(realpath -m "${2:-$out-wasm}")
+
+source "$root/web/emscripten-env.sh"
+
+[[ -f "$work/build.ninja" ]] || emcmake cmake -S "$root/web" -B "$work" -G Ninja >/dev/null 2>&1
+cmake --build "$work"          # the page's module, and the model's cases for Node.js
+
+mkdir -p "$out"
+cp "$root/web/page/index.html" "$root/web/page/carnot.css" "$root/web/page/carnot.js" "$out/"
+cp "$work/carnot_core.js" "$out/"
+# The WebAssembly as a script: a page from file:// may run scripts beside it but not fetch.
+printf "'use strict';\nself.carnotWasm = '%s';\n" "$(base64 -w0 "$work/carnot_core.wasm")" >"$out/carnot_wasm.js"
+for media in title.jpg Kom.jpg KomCer.jpg KomNop.jpg KomCerNop.jpg close.bmp AUDIO1.wav; do
+    cp "$root/resources/$media" "$out/"
+done
+
+# The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
+# may not load fonts from files beside it. Liberation Sans Narrow keeps the Latin letters
+# (Czech included); DejaVu Serif only what the Symbol captions show (η, ∈, = and space).
+fonts=/usr/share/fonts/truetype
+subset() {   # font file, Unicode ranges, CSS family, style
+    local cut="$work/$(basename "$1" .ttf).woff"
+    pyftsubset "$1" --unicodes="$2" --flavor=woff --output-file="$cut" --layout-features='*' --drop-tables+=FFTM
+    printf '@font-face { font-family: "%s"; font-style: %s; src: url("data:font/woff;base64,%s") format("woff"); }\n' \
+        "$3" "$4" "$(base64 -w0 "$cut")"
+}
+if [[ ! "$out/fonts.css" -nt "$root/web/build.sh" ]]; then {
+    subset "$fonts/liberation/LiberationSansNarrow-Regular.ttf" U+0020-017F "Carnot Narrow" normal
+    subset "$fonts/dejavu/DejaVuSerif.ttf" U+0020-007E,U+03B7,U+2208 "Carnot Serif" normal
+    subset "$fonts/dejavu/DejaVuSerif-Italic.ttf" U+0020-007E,U+03B7,U+2208 "Carnot Serif" italic
+} >"$out/fonts.css.new" && mv "$out/fonts.css.new" "$out/fonts.css"; fi

@@ -1,0 +1,342 @@
+// The page's glue: it turns DOM events into calls of the C++ core (form::Calculator, built
+// to WebAssembly in carnot_core.js) and shows what the core holds afterwards. Which keys
+// pass, what a paste does, which field is computed and every digit of a result are the
+// core's answers; nothing here decides them.
+'use strict';
+
+(() => {
+    const $ = (id) => document.getElementById(id);
+    const fields = [$('txtT1'), $('txtT2'), $('txtE')];
+    const radios = [$('chkT1T2'), $('chkT1E'), $('chkT2E')];
+    // Tab order of the desktop window; the arrow keys on a radio button walk it.
+    const tabOrder = [...radios, ...fields];
+    const commentary = $('AUDIO1');
+
+    // The page's own functions, here so that tests can watch them (count the tones).
+    const page = (window.carnot = { tone, ready: false, ended: false, lastKeyMs: 0 });
+
+    let core = null;
+    let calc = null;
+    let fieldIds = [];
+    let composing = null;      // the field's state when a composition began
+
+    // The separator of results is the browser language's (a comma for Czech); typed input
+    // always takes a point, which the core sees to.
+    function decimalSeparator() {
+        try {
+            const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+            const decimal = parts.find((p) => p.type === 'decimal');
+            return decimal ? decimal.value : '.';
+        } catch {
+            return '.';
+        }
+    }
+
+    let audio = null;
+    // A short tone for a refused key, in place of the desktop's system beep.
+    function tone() {
+        try {
+            audio = audio || new AudioContext();
+            const t = audio.currentTime;
+            const oscillator = audio.createOscillator();
+            const gain = audio.createGain();
+            oscillator.frequency.value = 880;
+            gain.gain.setValueAtTime(0.15, t);
+            gain.gain.exponentialRampToValueAtTime(0.001, t + 0.12);
+            oscillator.connect(gain).connect(audio.destination);
+            oscillator.start(t);
+            oscillator.stop(t + 0.13);
+        } catch {
+            // no audio: a refused key is still refused, silently
+        }
+    }
+
+    function colourOf(rgb) {
+        return `rgb(${rgb.r}, ${rgb.g}, ${rgb.b})`;
+    }
+
+    // Shows the core's three fields. The field the user works in gets its caret where the
+    // rules left it; a text the program wrote elsewhere shows from its beginning.
+    function render(active) {
+        fields.forEach((field, i) => {
+            const text = calc.text(fieldIds[i]);
+            if (field.value !== text) {
+                field.value = text;
+                if (i !== active)
+                    field.scrollLeft = 0;
+            }
+            field.readOnly = calc.readOnly(fieldIds[i]);
+            field.style.color = colourOf(calc.colour(fieldIds[i]));
+        });
+        if (active !== undefined && document.activeElement === fields[active]) {
+            const caret = calc.caret(fieldIds[active]);
+            fields[active].setSelectionRange(caret, caret);
+        }
+    }
+
+    function selection(field) {
+        const start = field.selectionStart ?? field.value.length;
+        const end = field.selectionEnd ?? start;
+        return [start, end - start];
+    }
+
+    function typeInto(i, typed, caret, selected) {
+        const action = calc.type(fieldIds[i], typed, caret, selected);
+        if (action === core.KeyAction.Beep) {
+            page.tone();
+            return;
+        }
+        render(i);
+    }
+
+    function pasteInto(i, text, caret, selected) {
+        calc.paste(fieldIds[i], text, caret, selected);
+        render(i);
+    }
+
+    // Typing in an editable field arrives as beforeinput; everything that inserts text
+    // goes through the core, and the field shows the core's answer.
+    function onBeforeInput(i, event) {
+        const field = fields[i];
+        const [caret, selected] = selection(field);
+        const started = performance.now();
+        switch (event.inputType) {
+        case 'insertText':
+            event.preventDefault();
+            typeInto(i, event.data ?? '', caret, selected);
+            break;
+        case 'deleteContentBackward':
+            event.preventDefault();
+            typeInto(i, '\b', caret, selected);
+            break;
+        case 'insertFromPaste':
+        case 'insertFromPasteAsQuotation':
+        case 'insertFromDrop':
+        case 'insertFromYank':
+        case 'insertReplacementText':
+        case 'insertLineBreak':
+        case 'insertParagraph': {
+            event.preventDefault();
+            const text = event.dataTransfer ? event.dataTransfer.getData('text/plain') : event.data;
+            if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph')
+                typeInto(i, '\r', caret, selected);
+            else
+                pasteInto(i, text ?? '', caret, selected);
+            break;
+        }
+        case 'historyUndo':
+        case 'historyRedo':
+            // The browser's undo would restore texts the core never saw.
+            event.preventDefault();
+            break;
+        case 'insertCompositionText':
+            return;                 // the commit arrives at compositionend
+        default:
+            return;                 // Delete, cut and the like: reported after the fact
+        }
+        page.lastKeyMs = performance.now() - started;
+    }
+
+    // Edits that insert no character (Delete, cut, deleting a word) are the browser's; the
+    // core hears the field's new text and recalculates.
+    function onInput(i, event) {
+        if (event.isComposing || composing)
+            return;
+        const field = fields[i];
+        if (field.value === calc.text(fieldIds[i]))
+            return;
+        calc.edited(fieldIds[i], field.value, field.selectionStart ?? field.value.length);
+        render(i);
+    }
+
+    // A dead key or an input method shows its preedit in the field; the committed text then
+    // goes through the key rules as one piece of typing, as on the desktop.
+    function onCompositionStart(i) {
+        const field = fields[i];
+        const [caret, selected] = selection(field);
+        composing = { value: calc.text(fieldIds[i]), caret, selected };
+    }
+
+    function onCompositionEnd(i, event) {
+        const before = composing;
+        composing = null;
+        if (!before)
+            return;
+        const field = fields[i];
+        field.value = before.value;
+        field.setSelectionRange(before.caret, before.caret + before.selected);
+        if (event.data)
+            typeInto(i, event.data, before.caret, before.selected);
+        else
+            render(i);
+    }
+
+    // Characters that no beforeinput reports: Enter, Escape and Ctrl with a letter in any
+    // field (Ctrl+H is Backspace), and all typing in the read-only field, which still hears
+    // keys as the desktop's does. Ctrl+A, C, V and X keep their editing meaning.
+    function onKeyDown(i, event) {
+        if (event.isComposing || event.keyCode === 229)
+            return;
+        const field = fields[i];
+        const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+        let typed = null;
+        if (event.key === 'Enter' && plain)
+            typed = '\r';
+        else if (event.key === 'Escape' && plain)
+            typed = '\x1b';
+        else if (event.ctrlKey && !event.altKey && !event.metaKey && /^[a-z]$/i.test(event.key)) {
+            const letter = event.key.toLowerCase();
+            if ('acvx'.includes(letter))
+                return;
+            typed = String.fromCharCode(letter.charCodeAt(0) - 96);
+        } else if (field.readOnly && plain) {
+            if (event.key === 'Backspace')
+                typed = '\b';
+            else if ([...event.key].length === 1)
+                typed = event.key;
+        }
+        if (typed === null)
+            return;
+        event.preventDefault();
+        const [caret, selected] = selection(field);
+        typeInto(i, typed, caret, selected);
+    }
+
+    function selectVariant(radio) {
+        calc.selectVariant(core.Variant[radio.value]);
+        render();
+    }
+
+    // Arrow keys on a radio button move the focus through the whole tab order, wrapping
+    // around, and a radio button reached so is checked, as on the desktop.
+    function onRadioKeyDown(event) {
+        const step = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 }[event.key];
+        if (!step || event.altKey || event.ctrlKey || event.metaKey)
+            return;
+        event.preventDefault();
+        const at = tabOrder.indexOf(event.currentTarget);
+        const next = tabOrder[(at + step + tabOrder.length) % tabOrder.length];
+        next.focus();
+        if (next.type === 'radio' && !next.checked) {
+            next.checked = true;
+            selectVariant(next);
+        }
+        if (next.type === 'text')
+            next.select();
+    }
+
+    function playCommentary() {
+        commentary.pause();
+        try {
+            commentary.currentTime = 0;
+        } catch {
+            // not loaded yet: it starts from the beginning anyway
+        }
+        const playing = commentary.play();
+        if (playing)
+            playing.catch(() => {});       // no sound device or no file: silence
+    }
+
+    function stopCommentary() {
+        commentary.pause();
+        try {
+            commentary.currentTime = 0;
+        } catch {
+            // nothing loaded, nothing to rewind
+        }
+    }
+
+    // The close glyph ends the presentation as far as a page can: the sound stops, full
+    // screen ends, the panel goes and a black page says that the program has ended.
+    function end() {
+        if (page.ended)
+            return;
+        page.ended = true;
+        stopCommentary();
+        if (document.fullscreenElement && document.exitFullscreen)
+            document.exitFullscreen().catch(() => {});
+        if (calc) {
+            calc.delete();
+            calc = null;
+        }
+        const note = document.createElement('p');
+        note.className = 'ended';
+        note.setAttribute('role', 'status');
+        note.textContent = 'Program byl ukončen. Znovu jej spustíte obnovením stránky.';
+        const backdrop = $('Form2');
+        backdrop.replaceChildren(note);
+        document.title = 'Účinnost Carnotova stroje – ukončeno';
+    }
+
+    function wire() {
+        fields.forEach((field, i) => {
+            field.addEventListener('beforeinput', (e) => onBeforeInput(i, e));
+            field.addEventListener('input', (e) => onInput(i, e));
+            field.addEventListener('keydown', (e) => onKeyDown(i, e));
+            field.addEventListener('compositionstart', () => onCompositionStart(i));
+            field.addEventListener('compositionend', (e) => onCompositionEnd(i, e));
+            // A read-only field fires no beforeinput: a paste or drop there changes nothing.
+            field.addEventListener('drop', (e) => {
+                if (field.readOnly)
+                    e.preventDefault();
+            });
+        });
+        for (const radio of radios) {
+            radio.addEventListener('change', () => selectVariant(radio));
+            radio.addEventListener('keydown', onRadioKeyDown);
+        }
+        // The caption areas check their variant and leave the keyboard focus where it is.
+        [$('Image2'), $('Image3'), $('Image4')].forEach((area, i) => {
+            area.addEventListener('mousedown', (e) => e.preventDefault());
+            area.addEventListener('click', () => {
+                if (!radios[i].checked) {
+                    radios[i].checked = true;
+                    selectVariant(radios[i]);
+                }
+            });
+        });
+
+        // The picture buttons light up under the pointer: the hover pictures are a pixel
+        // row shorter, and the button with them.
+        const hover = (button, normal, lit) => {
+            const picture = button.querySelector('img');
+            const show = (holder) => {
+                picture.src = holder.src;
+                picture.height = holder.naturalHeight || picture.height;
+            };
+            const normalPicture = { src: picture.src, naturalHeight: picture.height };
+            button.addEventListener('pointerenter', () => show(lit));
+            button.addEventListener('pointerleave', () => show(normalPicture));
+        };
+        hover($('Image21'), 'Kom', $('KomCer'));
+        hover($('Image22'), 'KomNop', $('KomCerNop'));
+        $('Image21').addEventListener('click', playCommentary);
+        $('Image22').addEventListener('click', stopCommentary);
+        $('Image5').addEventListener('click', end);
+
+        // A click on the black backdrop asks for full screen, where the browser allows it.
+        $('Form2').addEventListener('click', (e) => {
+            if (e.target !== e.currentTarget || page.ended || document.fullscreenElement)
+                return;
+            if (document.fullscreenEnabled)
+                document.documentElement.requestFullscreen().catch(() => {});
+        });
+        window.addEventListener('languagechange', () => {
+            if (calc)
+                calc.setDecimalSeparator(decimalSeparator());
+        });
+    }
+
+    // The WebAssembly travels base64-encoded in carnot_wasm.js; the module gets its bytes.
+    const wasm = Uint8Array.from(atob(self.carnotWasm), (c) => c.charCodeAt(0));
+    createCarnotCore({ wasmBinary: wasm }).then((module) => {
+        core = module;
+        fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
+        calc = new core.Calculator(decimalSeparator());
+        wire();
+        radios[0].checked = true;
+        render();
+        page.ready = true;
+        document.documentElement.dataset.ready = 'true';
+    });
+})();
