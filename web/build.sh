@@ -19,6 +19,7 @@ cp "$root/web/page/index.html" "$root/web/page/carnot.css" "$root/web/page/carno
 cp "$work/carnot_core.js" "$out/"
 # The WebAssembly as a script: a page from file:// may run scripts beside it but not fetch.
 printf "'use strict';\nself.carnotWasm = '%s';\n" "$(base64 -w0 "$work/carnot_core.wasm")" >"$out/carnot_wasm.js"
+cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
 for media in title.jpg Kom.jpg KomCer.jpg KomNop.jpg KomCerNop.jpg close.bmp AUDIO1.wav; do
     cp "$root/resources/$media" "$out/"
 done

@@ -1,0 +1,381 @@
+// The page in Debian's Chromium, driven as a pupil would: real key and mouse events through
+// the browser's input pipeline, the fields read back after every keystroke. The page is
+// served from a small static server on the loopback (and once opened as a file), so that
+// every request it makes is seen.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const { launch, pageFolder, root } = require('./browser.js');
+
+const folder = pageFolder();
+let browser;
+let server;
+let base;
+
+const types = {
+    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+    '.jpg': 'image/jpeg', '.bmp': 'image/bmp', '.wav': 'audio/wav',
+};
+
+before(async () => {
+    server = http.createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        const file = path.join(folder, name === '/' ? 'index.html' : name);
+        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
+            response.writeHead(404).end();
+            return;
+        }
+        const data = fs.readFileSync(file);
+        const range = /bytes=(\d+)-(\d*)/.exec(request.headers.range || '');
+        const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
+                          'Accept-Ranges': 'bytes' };
+        if (range) {
+            const start = Number(range[1]);
+            const end = range[2] ? Number(range[2]) : data.length - 1;
+            headers['Content-Range'] = `bytes ${start}-${end}/${data.length}`;
+            response.writeHead(206, headers).end(data.subarray(start, end + 1));
+        } else {
+            response.writeHead(200, headers).end(data);
+        }
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    base = `http://127.0.0.1:${server.address().port}/`;
+    browser = await launch();
+});
+
+after(async () => {
+    await browser?.close();
+    server?.close();
+});
+
+// A fresh page, ready to type into, with its tones counted through the page's own function.
+async function open({ locale = 'en-US', url = base, bypassCSP = false } = {}) {
+    const context = await browser.newContext({ locale, viewport: { width: 1000, height: 600 },
+                                               bypassCSP });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    page.on('console', (message) => {
+        if (message.type() === 'error')
+            errors.push(message.text());
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.carnot && window.carnot.ready);
+    await page.evaluate(() => {
+        window.tones = 0;
+        const tone = window.carnot.tone;
+        window.carnot.tone = () => {
+            window.tones += 1;
+            tone();
+        };
+    });
+    page.errors = errors;
+    return page;
+}
+
+const texts = (page) => page.$$eval('#txtT1, #txtT2, #txtE', (f) => f.map((x) => x.value));
+const tones = (page) => page.evaluate(() => window.tones);
+const state = (page, id) => page.$eval(id, (f) => ({
+    value: f.value, readOnly: f.readOnly, colour: getComputedStyle(f).color,
+    caret: f.selectionStart, focused: document.activeElement === f,
+}));
+
+// Types one key at a time and returns [T1, T2, E] after each.
+async function typeEach(page, selector, keys) {
+    await page.click(selector);
+    const seen = [];
+    for (const key of keys) {
+        await page.keyboard.press(key);
+        seen.push(await texts(page));
+    }
+    return seen;
+}
+
+test('typing shows the result after every keystroke in all three variants', async () => {
+    const page = await open();
+    // cvT1T2: no result while T2 is empty, then one for every digit of T2.
+    assert.deepEqual(await typeEach(page, '#txtT1', ['5', '0', '0']),
+                     [['5', '', ''], ['50', '', ''], ['500', '', '']]);
+    assert.deepEqual(await typeEach(page, '#txtT2', ['3', '0', '0']),
+                     [['500', '3', '99.40'], ['500', '30', '94.00'], ['500', '300', '40.00']]);
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    assert.deepEqual(await texts(page), ['500', '3', '99.40']);
+    // Deleting the whole of T2 with Delete empties the result again.
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Delete');
+    assert.deepEqual(await texts(page), ['500', '', '']);
+
+    // cvT1E: T2 from T1 and the efficiency, and "0K - Nelze" at 100 %.
+    await page.click('#chkT1E');
+    assert.deepEqual(await typeEach(page, '#txtT1', ['4', '0', '0']),
+                     [['4', '', ''], ['40', '', ''], ['400', '', '']]);
+    assert.deepEqual(await typeEach(page, '#txtE', ['1', '0', '0']),
+                     [['400', '396.00', '1'], ['400', '360.00', '10'],
+                      ['400', '0K - Nelze', '100']]);
+
+    // cvT2E: T1 from T2 and the efficiency, with no upper limit on the computed T1.
+    await page.click('#chkT2E');
+    assert.deepEqual(await typeEach(page, '#txtT2', ['4', '0', '0', '0']),
+                     [['', '4', ''], ['', '40', ''], ['', '400', ''], ['', '4000', '']]);
+    assert.deepEqual(await typeEach(page, '#txtE', ['9', '9', '.', '9', '9']),
+                     [['4395.60', '4000', '9'], ['400000.00', '4000', '99'],
+                      ['400000.00', '4000', '99.'], ['4000000.00', '4000', '99.9'],
+                      ['40000000.00', '4000', '99.99']]);
+    // A long result shows its first digits.
+    assert.equal(await page.$eval('#txtT1', (f) => f.scrollLeft), 0);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('the key rules act on the real fields, and each refused key sounds one tone', async () => {
+    const page = await open();
+    const cases = [
+        // name, keys typed into an empty T1, expected text, expected tones
+        ['letters, minus and space are refused', ['a', 'e', '-', ' '], '', 4],
+        ['a comma enters as a point; a point in an empty field gives 0', [',', ','], '0.', 0],
+        ['a second point is refused', ['1', '.', '5', '.'], '1.5', 1],
+        ['at most four digits typed after the point', ['1', '2', '.', '3', '4', '5', '6', '7'], '12.3456', 1],
+        ['backspace never empties the field', ['5', 'Backspace'], '0', 0],
+        ['a digit replaces a lone zero', ['0', '5'], '5', 0],
+        ['Enter and Escape are refused', ['7', 'Enter', 'Escape'], '7', 2],
+        ['Ctrl+H is backspace', ['1', '2', 'Control+h'], '1', 0],
+    ];
+    for (const [name, keys, expected, beeps] of cases) {
+        await page.fill('#txtT1', '');
+        await page.evaluate(() => { window.tones = 0; });
+        await page.click('#txtT1');
+        for (const key of keys)
+            await page.keyboard.press(key);
+        assert.equal(await page.$eval('#txtT1', (f) => f.value), expected, name);
+        assert.equal(await tones(page), beeps, name);
+    }
+
+    // With the caret at the start, a digit is let through in front of four decimals.
+    await page.fill('#txtT1', '');
+    await page.keyboard.type('12.3456');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('9');
+    assert.deepEqual(await state(page, '#txtT1'),
+                     { value: '912.3456', readOnly: false, colour: 'rgb(0, 0, 0)', caret: 1, focused: true });
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('composed characters and input-method commits go through the key rules', async () => {
+    const page = await open();
+    const cdp = await page.context().newCDPSession(page);
+    const compose = async (preedit, commit) => {
+        await cdp.send('Input.imeSetComposition', { text: preedit, selectionStart: 1, selectionEnd: 1 });
+        await cdp.send('Input.insertText', { text: commit });
+    };
+    await page.click('#txtT1');
+    await page.keyboard.type('500');
+    await compose('ˇ', '₀');            // a dead key and a digit: a subscript zero
+    await compose('´', 'é');
+    await cdp.send('Input.insertText', { text: '𝟘' });   // two UTF-16 units
+    assert.deepEqual(await texts(page), ['500', '', '']);
+    assert.equal(await tones(page), 3);
+
+    // The computed field is read-only: composed and typed text change nothing there.
+    await page.click('#txtT2');
+    await page.keyboard.type('300');
+    await page.click('#txtE');
+    await compose('´', 'é');
+    await page.keyboard.press('c');
+    assert.deepEqual(await texts(page), ['500', '300', '40.00']);
+    assert.equal(await tones(page), 5);
+    assert.equal(await page.$eval('#txtE', (f) => f.getAttribute('aria-readonly') ?? String(f.readOnly)), 'true');
+    await page.context().close();
+});
+
+test('a paste goes to the recalculation with its comma made a point, and never hangs', async () => {
+    const page = await open();
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    const paste = async (selector, text) => {
+        await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+        await page.click(selector);
+        await page.keyboard.press('Control+v');
+    };
+    await page.click('#chkT1E');
+    await page.click('#txtT1');
+    await page.keyboard.type('2520');
+    await paste('#txtE', '93,73');
+    assert.deepEqual(await texts(page), ['2520', '158.00', '93.73']);
+
+    // Megabytes with control characters and lone surrogates: the page answers at once.
+    const junk = '12\u0000\u0007\ud800x\udc00,5\r\n'.repeat(200000);
+    const started = Date.now();
+    await page.fill('#txtE', '');
+    await paste('#txtE', junk);
+    assert.ok(Date.now() - started < 20000, 'the paste took too long');
+    assert.equal(await page.evaluate(() => 1 + 1), 2);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('variants switch by radio button, caption and arrow keys', async () => {
+    const page = await open();
+    await page.click('#txtT1');
+    await page.keyboard.type('500');
+    await page.click('#txtT2');
+    await page.keyboard.type('300');
+    assert.deepEqual(await texts(page), ['500', '300', '40.00']);
+
+    await page.click('#chkT1E');
+    assert.deepEqual(await texts(page), ['', '', '']);
+    const red = 'rgb(255, 0, 0)';
+    const black = 'rgb(0, 0, 0)';
+    assert.deepEqual(await page.$$eval('#txtT1, #txtT2, #txtE', (f) => f.map((x) => [x.readOnly, getComputedStyle(x).color])),
+                     [[false, black], [true, red], [false, black]]);
+
+    // A caption checks its variant and leaves the focus where it was.
+    await page.click('#txtT1');
+    await page.keyboard.type('4');
+    await page.click('#Image4', { position: { x: 20, y: 10 } });
+    assert.equal(await page.$eval('#chkT2E', (r) => r.checked), true);
+    assert.deepEqual(await state(page, '#txtT1'),
+                     { value: '', readOnly: true, colour: red, caret: 0, focused: true });
+    // The current variant's caption changes nothing.
+    await page.click('#txtT2');
+    await page.keyboard.type('3');
+    await page.click('#Image4', { position: { x: 20, y: 10 } });
+    assert.deepEqual(await texts(page), ['', '3', '']);
+
+    // Arrow keys walk the tab order and check the radio button they reach.
+    await page.click('#chkT1T2');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'chkT1E');
+    assert.equal(await page.$eval('#chkT1E', (r) => r.checked), true);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'txtT1');
+    assert.equal(await page.$eval('#chkT2E', (r) => r.checked), true);
+    // Tab reaches only the checked radio button among the three.
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'chkT2E');
+    await page.context().close();
+});
+
+test('the commentary buttons light up under the pointer and play, restart and stop', async () => {
+    const page = await open();
+    const picture = (id) => page.$eval(`#${id} img`, (i) => [i.src.split('/').pop(), i.height]);
+    await page.mouse.move(560, 300);
+    const box = await page.$eval('#Image21', (b) => b.getBoundingClientRect().toJSON());
+    await page.mouse.move(box.x + 40, box.y + 10);
+    assert.deepEqual(await picture('Image21'), ['KomCer.jpg', 26]);
+    await page.mouse.move(box.x + 40, box.y - 30);
+    assert.deepEqual(await picture('Image21'), ['Kom.jpg', 27]);
+    await page.hover('#Image22');
+    assert.deepEqual(await picture('Image22'), ['KomCerNop.jpg', 26]);
+    await page.mouse.move(10, 10);
+    assert.deepEqual(await picture('Image22'), ['KomNop.jpg', 27]);
+
+    const audio = () => page.$eval('#AUDIO1', (a) => ({ paused: a.paused, time: a.currentTime }));
+    await page.click('#Image21');
+    await page.waitForFunction(() => document.getElementById('AUDIO1').currentTime > 0.5);
+    const first = await audio();
+    assert.equal(first.paused, false);
+    await page.click('#Image21');
+    const restarted = await audio();
+    assert.equal(restarted.paused, false);
+    assert.ok(restarted.time < first.time, 'a second click starts the recording again');
+    await page.click('#Image22');
+    assert.equal((await audio()).paused, true);
+    await page.click('#Image22');             // stop with nothing playing: nothing happens
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('results take the browser language\'s separator: a comma for Czech', async () => {
+    const page = await open({ locale: 'cs-CZ' });
+    await page.click('#txtT1');
+    await page.keyboard.type('500');
+    await page.click('#txtT2');
+    await page.keyboard.type('300,5');
+    assert.deepEqual(await texts(page), ['500', '300.5', '39,90']);
+    await page.context().close();
+});
+
+test('every control stands on the desktop\'s pixel rectangle, the panel centred', async () => {
+    const page = await open();
+    const rects = await page.evaluate(() => {
+        const panel = document.getElementById('Form1').getBoundingClientRect();
+        const out = { Form1: [panel.x, panel.y, panel.width, panel.height] };
+        for (const id of ['Image1', 'Image2', 'Image3', 'Image4', 'Image5', 'chkT1T2', 'chkT1E',
+                          'chkT2E', 'txtT1', 'txtT2', 'txtE', 'Image21', 'Image22']) {
+            const r = document.getElementById(id).getBoundingClientRect();
+            out[id] = [r.x - panel.x, r.y - panel.y, r.width, r.height];
+        }
+        return out;
+    });
+    assert.deepEqual(rects, {
+        Form1: [156, 112, 688, 376],
+        Image1: [8, 8, 272, 31],
+        Image2: [120, 72, 153, 33],
+        Image3: [120, 120, 153, 33],
+        Image4: [120, 160, 153, 33],
+        Image5: [672, 3, 10, 10],
+        chkT1T2: [288, 80, 15, 25],
+        chkT1E: [288, 124, 15, 25],
+        chkT2E: [288, 168, 15, 25],
+        txtT1: [53, 245, 110, 39],
+        txtT2: [285, 245, 110, 39],
+        txtE: [527, 245, 110, 39],
+        Image21: [528, 344, 94, 27],
+        Image22: [648, 344, 25, 27],
+    });
+    await page.context().close();
+});
+
+test('the page asks for nothing outside its folder and breaks none of its policy', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const requests = [];
+    const violations = [];
+    page.on('request', (request) => requests.push(request.url()));
+    page.on('console', (message) => violations.push(message.text()));
+    await page.goto(base);
+    await page.waitForFunction(() => window.carnot && window.carnot.ready);
+    await page.hover('#Image21');
+    await page.click('#Image21');
+    await page.click('#Image22');
+    assert.ok(requests.length > 0);
+    for (const url of requests)
+        assert.ok(url.startsWith(base), `request outside the page's folder: ${url.slice(0, 100)}`);
+    assert.deepEqual(violations, []);
+    await context.close();
+});
+
+test('axe-core finds no serious or critical accessibility violation', async () => {
+    // axe runs as an injected script, which the page's own policy would refuse.
+    const page = await open({ bypassCSP: true });
+    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+    const results = await page.evaluate(() => window.axe.run(document));
+    const bad = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+    assert.deepEqual(bad.map((v) => `${v.id}: ${v.help}`), []);
+    await page.context().close();
+});
+
+test('the page works opened as a file, and the close glyph ends the presentation', async () => {
+    const page = await open({ url: 'file://' + path.join(folder, 'index.html') });
+    await page.click('#txtT1');
+    await page.keyboard.type('800');
+    await page.click('#txtT2');
+    await page.keyboard.type('799');
+    assert.deepEqual(await texts(page), ['800', '799', '0.13']);
+    assert.deepEqual(page.errors, []);
+
+    // A click on the black backdrop asks for full screen; the close glyph leaves it.
+    await page.mouse.click(5, 5);
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.click('#Image5');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal(await page.evaluate(() => window.carnot.ended), true);
+    assert.equal(await page.$('#Form1'), null);
+    assert.match(await page.textContent('body'), /Program byl ukončen/);
+    await page.context().close();
+});
