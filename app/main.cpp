@@ -1,4 +1,5 @@
 #include "app/Pozadi.h"
+#include "app/ending.h"
 #include "toolkit/host.h"
 #include "toolkit/sound.h"
 #include "ui/Main.h"
@@ -25,10 +26,12 @@ void preferXWaylandInWaylandSessions()
 
 int main(int argc, char *argv[])
 {
+    app::SystemEnd::catchSignals();
     preferXWaylandInWaylandSessions();
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.fyzika.Carnot"));   // menu entry and icon
     QApplication::setApplicationDisplayName(toolkit::applicationTitle(QString::fromLocal8Bit(argv[0])));
+    toolkit::useCzechQtTexts();
 
     toolkit::SoundPlayer player;    // outlives the windows: the sound stops as the program ends
     toolkit::Host host = toolkit::Host::standard();
@@ -42,6 +45,9 @@ int main(int argc, char *argv[])
         app::TForm2 Form2(host);
         ui::TForm1 Form1(host, &Form2);
         Form2.setCalculator(&Form1);
+        // A signal or the session's end asks the calculator to close, as Alt+F4 does; its
+        // close query ends the program.
+        app::SystemEnd systemEnd([&Form1] { Form1.close(); });
         Form2.showMaximized();
         Form2.activateWindow();
         return QApplication::exec();

@@ -34,6 +34,11 @@ bool runHandler(Host &host, QWidget *source, const std::function<void()> &handle
 // file's name: no directory, cut at the first full stop, "carnot.bin" -> "Carnot".
 QString applicationTitle(QString programPath);
 
+// Qt's own words (a field's context menu, the error box's button) in Czech like everything
+// else the program shows, whatever the user's language: Qt's Czech translation, installed
+// with the application object as its parent. Returns whether it was found.
+bool useCzechQtTexts();
+
 // Ends the program with `status` at once from inside a handler: hides every window now,
 // asks none of them whether it may close, and leaves the event loop, so that main()
 // returns and destroys the windows in order.
