@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package as a school's administrator gets it: built by CPack from this build,
-# unpacked into a fresh root, its menu entry and AppStream data checked there, its
-# dependencies satisfied by this machine, and the installed program started the way the
-# menu starts it, on a private X server, where it must show its windows and exit 0 on Alt+F4.
+# accepted by lintian without an error or a warning, unpacked into a fresh root, its menu
+# entry, AppStream data, manual pages and copyright checked there, its dependencies
+# satisfied by this machine, and the installed program started the way the menu starts it,
+# on a private X server, where it must show its windows and exit 0 on Alt+F4.
 #   packaging.sh BUILD_DIR
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -36,11 +37,19 @@ deb=$(echo "$work"/out/*.deb)
 [[ -f "$deb" ]] || fail "cpack made no .deb"
 echo "built $(basename "$deb")"
 
+# Debian's own checker. Its overrides (shipped in the package, each with its reason) are
+# the only tags let through.
+command -v lintian >/dev/null || fail "lintian (Debian package lintian) is missing"
+lintian_status=0
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || lintian_status=$?
+grep -v 'running with root privileges' "$work/lintian.log" || true
+(( lintian_status == 0 )) || fail "lintian reports errors or warnings"
+
 # Every dependency must be one this machine, which runs the program, satisfies: catches a
 # misspelt name as well as a library dpkg-shlibdeps failed to see.
 depends=$(dpkg-deb -f "$deb" Depends)
-for font in fonts-liberation fonts-dejavu-core; do
-    [[ ",$depends," == *", $font,"* || ",$depends," == *",$font,"* ]] || fail "Depends lacks $font: $depends"
+for runtime in fonts-liberation fonts-dejavu-core qt6-translations-l10n; do
+    [[ ",$depends," == *", $runtime,"* || ",$depends," == *",$runtime,"* ]] || fail "Depends lacks $runtime: $depends"
 done
 [[ "$depends" == *libqt6widgets6* && "$depends" == *libjpeg* && "$depends" == *libsdl2* ]] \
     || fail "Depends lacks the libraries dpkg-shlibdeps should have found: $depends"
@@ -65,7 +74,8 @@ root="$work/root"
 dpkg -x "$deb" "$root"
 share="$root/usr/share"
 for file in usr/bin/carnot "usr/share/applications/$app_id.desktop" "usr/share/metainfo/$app_id.metainfo.xml" \
-    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"; do
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg" usr/share/doc/carnot/copyright \
+    usr/share/man/man1/carnot.1.gz usr/share/man/cs/man1/carnot.1.gz; do
     [[ -f "$root/$file" ]] || fail "the package lacks /$file"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -77,6 +87,9 @@ done
 desktop="$share/applications/$app_id.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the installed entry"
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed metadata"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$app_id.metainfo.xml" \
+    || fail "the AppStream data names another licence"
+grep -q '^License: GPL-3+$' "$share/doc/carnot/copyright" || fail "the copyright file names another licence"
 grep -qx "Icon=$app_id" "$desktop" || fail "the entry names another icon"
 grep -qx "Categories=Education;Science;Physics;" "$desktop" || fail "the entry's categories changed"
 grep -q '^Name\[cs\]=.*Carnot' "$desktop" && grep -q '^Name=.*Carnot' "$desktop" \
