@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Builds carnot (Release) and starts it. With no display to show it on, it runs under a
 # virtual X server instead, saves a screenshot to build/screenshot.png and ends.
+# "./run.sh web" builds the web page into build/web instead and serves it on localhost.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 bash "$root/scripts/deps.sh"
+
+if [[ "${1:-}" == web ]]; then
+    "$root/web/build.sh" "$root/build/web"
+    port=${PORT:-8000}
+    echo "run.sh: the page is at http://localhost:$port/ (or open $root/build/web/index.html as a file); Ctrl+C stops the server"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/build/web"
+fi
 
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCARNOT_BUILD_TESTS=ON >/dev/null

@@ -13,7 +13,8 @@
     const commentary = $('AUDIO1');
 
     // The page's own functions, here so that tests can watch them (count the tones).
-    const page = (window.carnot = { tone, ready: false, ended: false, lastKeyMs: 0 });
+    // lastShown: when the fields last showed the core's answer (the benchmark reads it).
+    const page = (window.carnot = { tone, ready: false, ended: false, lastShown: 0 });
 
     let core = null;
     let calc = null;
@@ -72,6 +73,7 @@
             const caret = calc.caret(fieldIds[active]);
             fields[active].setSelectionRange(caret, caret);
         }
+        page.lastShown = performance.now();
     }
 
     function selection(field) {
@@ -99,7 +101,6 @@
     function onBeforeInput(i, event) {
         const field = fields[i];
         const [caret, selected] = selection(field);
-        const started = performance.now();
         switch (event.inputType) {
         case 'insertText':
             event.preventDefault();
@@ -134,7 +135,6 @@
         default:
             return;                 // Delete, cut and the like: reported after the fact
         }
-        page.lastKeyMs = performance.now() - started;
     }
 
     // Edits that insert no character (Delete, cut, deleting a word) are the browser's; the
@@ -298,18 +298,18 @@
 
         // The picture buttons light up under the pointer: the hover pictures are a pixel
         // row shorter, and the button with them.
-        const hover = (button, normal, lit) => {
+        const hover = (button, lit) => {
             const picture = button.querySelector('img');
-            const show = (holder) => {
-                picture.src = holder.src;
-                picture.height = holder.naturalHeight || picture.height;
+            const normal = { src: picture.src, height: picture.height };
+            const show = (src, height) => {
+                picture.src = src;
+                picture.height = height;
             };
-            const normalPicture = { src: picture.src, naturalHeight: picture.height };
-            button.addEventListener('pointerenter', () => show(lit));
-            button.addEventListener('pointerleave', () => show(normalPicture));
+            button.addEventListener('pointerenter', () => show(lit.src, lit.naturalHeight || 26));
+            button.addEventListener('pointerleave', () => show(normal.src, normal.height));
         };
-        hover($('Image21'), 'Kom', $('KomCer'));
-        hover($('Image22'), 'KomNop', $('KomCerNop'));
+        hover($('Image21'), $('KomCer'));
+        hover($('Image22'), $('KomCerNop'));
         $('Image21').addEventListener('click', playCommentary);
         $('Image22').addEventListener('click', stopCommentary);
         $('Image5').addEventListener('click', end);
@@ -328,7 +328,10 @@
     }
 
     // The WebAssembly travels base64-encoded in carnot_wasm.js; the module gets its bytes.
-    const wasm = Uint8Array.from(atob(self.carnotWasm), (c) => c.charCodeAt(0));
+    const binary = atob(self.carnotWasm);
+    const wasm = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i)
+        wasm[i] = binary.charCodeAt(i);
     createCarnotCore({ wasmBinary: wasm }).then((module) => {
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];

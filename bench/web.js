@@ -1,0 +1,125 @@
+// The web page against a floor, in headless Chromium (Debian's, through playwright-core),
+// side by side in one run:
+// - load: from the start of navigation to the first frame painted after the page is ready
+//   to type into (its core loaded), against the same page with its scripts removed (the
+//   same static elements, fonts and pictures, no WebAssembly), in ABBA order, medians;
+// - keystroke: from the key event's time stamp to the fields showing the core's answer,
+//   one digit typed into T1 with T2 given, against a bare <input> that only hears it;
+// - size: the page's WebAssembly and JavaScript as served, before compression.
+// Usage: node bench/web.js <page folder> [load runs]
+'use strict';
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { launch } = require('../tests/web/browser.js');
+
+const folder = path.resolve(process.argv[2] || 'build/web');
+const runs = Number(process.argv[3] || process.env.LOAD_RUNS || 15);
+
+const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const mid = sorted.length >> 1;
+    return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+// The floor: the same folder, the page without its three scripts.
+function makeFloor() {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'carnot-floor-'));
+    for (const name of fs.readdirSync(folder))
+        fs.copyFileSync(path.join(folder, name), path.join(dir, name));
+    const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8')
+        .replace(/<script [^>]*><\/script>\n?/g, '');
+    fs.writeFileSync(path.join(dir, 'index.html'), html);
+    return dir;
+}
+
+async function loadTime(browser, url, ready) {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
+    const page = await context.newPage();
+    await page.goto(url, { waitUntil: 'commit' });
+    await page.waitForFunction(ready);
+    const ms = await page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())))));
+    await context.close();
+    return ms;
+}
+
+async function keystrokes(browser, url, floor) {
+    const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
+    const page = await context.newPage();
+    await page.goto(url);
+    if (!floor)
+        await page.waitForFunction(() => window.carnot && window.carnot.ready);
+    await page.evaluate((isFloor) => {
+        window.keyAt = 0;
+        window.inputAt = 0;
+        window.shownAt = 0;
+        document.addEventListener('keydown', (e) => { window.keyAt = e.timeStamp; }, true);
+        document.addEventListener('beforeinput', (e) => { window.inputAt = e.timeStamp; }, true);
+        if (isFloor)
+            document.getElementById('txtT1').addEventListener('input', () => {
+                window.shownAt = performance.now();
+            });
+    }, floor);
+    if (!floor) {
+        await page.click('#txtT2');
+        await page.keyboard.type('300');
+    }
+    await page.click('#txtT1');
+    const fromKey = [];
+    const fromInput = [];
+    for (let i = 0; i < 200; ++i) {
+        await page.keyboard.press(String(1 + (i % 9)));
+        const [key, input] = await page.evaluate((isFloor) => {
+            const shown = isFloor ? window.shownAt : window.carnot.lastShown;
+            return [shown - window.keyAt, shown - window.inputAt];
+        }, floor);
+        fromKey.push(key);
+        fromInput.push(input);
+        if (i % 3 === 2)
+            await page.fill('#txtT1', '');
+    }
+    await context.close();
+    return [median(fromKey), median(fromInput)];
+}
+
+(async () => {
+    const floorDir = makeFloor();
+    const browser = await launch();
+    try {
+        const pageUrl = 'file://' + path.join(folder, 'index.html');
+        const floorUrl = 'file://' + path.join(floorDir, 'index.html');
+        const pageReady = () => window.carnot && window.carnot.ready;
+        const floorReady = () => document.readyState === 'complete';
+        await loadTime(browser, pageUrl, pageReady);           // warm-up of both
+        await loadTime(browser, floorUrl, floorReady);
+        const page = [];
+        const floor = [];
+        for (let i = 0; i < runs; ++i) {
+            const order = i % 2 ? ['floor', 'page'] : ['page', 'floor'];
+            for (const which of order) {
+                if (which === 'page')
+                    page.push(await loadTime(browser, pageUrl, pageReady));
+                else
+                    floor.push(await loadTime(browser, floorUrl, floorReady));
+            }
+        }
+        const keyPage = await keystrokes(browser, pageUrl, false);
+        const keyFloor = await keystrokes(browser, floorUrl, true);
+        const sizes = ['carnot_wasm.js', 'carnot_core.js', 'carnot.js']
+            .map((name) => fs.statSync(path.join(folder, name)).size);
+        const total = sizes.reduce((a, b) => a + b, 0);
+
+        const ms = (x) => `${x.toFixed(1)} ms`;
+        console.log(`load to painted panel: page ${ms(median(page))}, floor ${ms(median(floor))}, ` +
+                    `ratio ${(median(page) / median(floor)).toFixed(2)}x (goal <= 1.2x; ${runs} runs each, medians)`);
+        console.log(`one keystroke to updated result, from the key event: page ${ms(keyPage[0])}, ` +
+                    `bare field ${ms(keyFloor[0])}; from the text's arrival (beforeinput): ` +
+                    `page ${ms(keyPage[1])}, bare field ${ms(keyFloor[1])} (goal <= 1 ms; medians of 200)`);
+        console.log(`WebAssembly and JavaScript: ${(total / 1024).toFixed(1)} KiB ` +
+                    `(carnot_wasm.js ${sizes[0]}, carnot_core.js ${sizes[1]}, carnot.js ${sizes[2]} bytes; goal <= 300 KB)`);
+    } finally {
+        await browser.close();
+        fs.rmSync(floorDir, { recursive: true, force: true });
+    }
+})();
