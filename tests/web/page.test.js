@@ -219,6 +219,9 @@ test('a paste goes to the recalculation with its comma made a point, and never h
 
 test('variants switch by radio button, caption and arrow keys', async () => {
     const page = await open();
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'chkT1T2');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'txtT1');
     await page.click('#txtT1');
     await page.keyboard.type('500');
     await page.click('#txtT2');

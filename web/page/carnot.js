@@ -339,6 +339,8 @@
         wire();
         radios[0].checked = true;
         render();
+        // As on the desktop, the keyboard starts on the first variant's radio button.
+        radios[0].focus({ preventScroll: true });
         page.ready = true;
         document.documentElement.dataset.ready = 'true';
     });
