@@ -13,7 +13,9 @@ source "$root/web/emscripten-env.sh"
 cmake --build "$work" --target calc_examples >/dev/null
 node "$work/calc_examples.js"
 if [[ $# -ge 2 ]]; then
-    diff <("$2" --dump) <(node "$work/calc_examples.js" --dump) >/dev/null \
+    # Node.js writes to a file at once but may exit before a pipe has taken everything.
+    node "$work/calc_examples.js" --dump >"$work/random-results.txt"
+    "$2" --dump | cmp -s - "$work/random-results.txt" \
         || { echo "calc_node: random results differ from the native build's" >&2; exit 1; }
     echo "random results: identical to the native build's"
 fi
