@@ -26,6 +26,7 @@
 namespace {
 
 constexpr QSize kCalculator(688, 376);
+constexpr int kJustDie = -1;   // not one of XSMP's save types
 
 // A session manager that takes one client at a time: it registers it, records what it
 // answers and sets, and sends it SaveYourself on request. libSM's manager side does the
@@ -35,6 +36,7 @@ class SessionManager : public QObject
 public:
     ~SessionManager() override
     {
+        IceRemoveConnectionWatch(&SessionManager::watch, this);
         if (m_listeners)
             IceFreeListenObjs(m_count, m_listeners);
     }
@@ -83,6 +85,12 @@ public:
     void saveYourself(int type, bool shutdown, int interactStyle, bool fast)
     {
         SmsSaveYourself(m_client, type, shutdown, interactStyle, fast);
+        IceFlush(SmsGetIceConnection(m_client));
+    }
+
+    void die()
+    {
+        SmsDie(m_client);
         IceFlush(SmsGetIceConnection(m_client));
     }
 
@@ -278,11 +286,12 @@ void TestSession::expectCleanEnd(QProcess &program)
 
 void TestSession::logOffEndsTheProgram_data()
 {
-    QTest::addColumn<int>("saveType");
+    QTest::addColumn<int>("saveType");   // kJustDie: no question, only Die
     QTest::addColumn<int>("interactStyle");
     QTest::addColumn<bool>("fast");
     QTest::newRow("log-off, the user may be asked") << int(SmSaveBoth) << int(SmInteractStyleAny) << false;
     QTest::newRow("shut-down in a hurry, no questions") << int(SmSaveGlobal) << int(SmInteractStyleNone) << true;
+    QTest::newRow("told to die without a question") << kJustDie << 0 << false;
 }
 
 void TestSession::logOffEndsTheProgram()
@@ -311,10 +320,15 @@ void TestSession::logOffEndsTheProgram()
     QCOMPARE(program.state(), QProcess::Running);
     QVERIFY(m_x->windowOf(program.processId(), kCalculator));
 
-    // Before log-off or shut-down: the calculator's close query answers by ending the program.
-    manager.saveYourself(saveType, true, interactStyle, fast);
-    QTRY_COMPARE(manager.savesDone(), 2);
-    QVERIFY(manager.lastSaveSucceeded());   // it does not cancel the log-off
+    if (saveType == kJustDie) {
+        manager.die();
+    } else {
+        // Before log-off or shut-down: the calculator's close query answers by ending the
+        // program, and the log-off is not cancelled.
+        manager.saveYourself(saveType, true, interactStyle, fast);
+        QTRY_COMPARE(manager.savesDone(), 2);
+        QVERIFY(manager.lastSaveSucceeded());
+    }
     expectCleanEnd(program);
     QTRY_VERIFY(!manager.connected());   // it said goodbye or its connection closed
 }
