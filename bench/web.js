@@ -3,8 +3,10 @@
 // - load: from the start of navigation to the first frame painted after the page is ready
 //   to type into (its core loaded), against the same page with its scripts removed (the
 //   same static elements, fonts and pictures, no WebAssembly), in ABBA order, medians;
-// - keystroke: from the key event's time stamp to the fields showing the core's answer,
-//   one digit typed into T1 with T2 given, against a bare <input> that only hears it;
+// - keystroke: one digit typed into T1 with T2 given, until the fields show the core's
+//   answer, against a bare <input> that only hears it: from the key event's time stamp
+//   (the browser's own input handling included) and from the dispatch of the text to the
+//   page (the page's glue, the core and the fields' update);
 // - size: the page's WebAssembly and JavaScript as served, before compression.
 // Usage: node bench/web.js <page folder> [load runs]
 'use strict';
@@ -55,7 +57,7 @@ async function keystrokes(browser, url, floor) {
         window.inputAt = 0;
         window.shownAt = 0;
         document.addEventListener('keydown', (e) => { window.keyAt = e.timeStamp; }, true);
-        document.addEventListener('beforeinput', (e) => { window.inputAt = e.timeStamp; }, true);
+        document.addEventListener('beforeinput', () => { window.inputAt = performance.now(); }, true);
         if (isFloor)
             document.getElementById('txtT1').addEventListener('input', () => {
                 window.shownAt = performance.now();
@@ -114,7 +116,7 @@ async function keystrokes(browser, url, floor) {
         console.log(`load to painted panel: page ${ms(median(page))}, floor ${ms(median(floor))}, ` +
                     `ratio ${(median(page) / median(floor)).toFixed(2)}x (goal <= 1.2x; ${runs} runs each, medians)`);
         console.log(`one keystroke to updated result, from the key event: page ${ms(keyPage[0])}, ` +
-                    `bare field ${ms(keyFloor[0])}; from the text's arrival (beforeinput): ` +
+                    `bare field ${ms(keyFloor[0])}; from the dispatch of the text (beforeinput): ` +
                     `page ${ms(keyPage[1])}, bare field ${ms(keyFloor[1])} (goal <= 1 ms; medians of 200)`);
         console.log(`WebAssembly and JavaScript: ${(total / 1024).toFixed(1)} KiB ` +
                     `(carnot_wasm.js ${sizes[0]}, carnot_core.js ${sizes[1]}, carnot.js ${sizes[2]} bytes; goal <= 300 KB)`);

@@ -17,8 +17,19 @@ cmake --build "$work"          # the page's module, and the model's cases for No
 mkdir -p "$out"
 cp "$root/web/page/index.html" "$root/web/page/carnot.css" "$root/web/page/carnot.js" "$out/"
 cp "$work/carnot_core.js" "$out/"
-# The WebAssembly as a script: a page from file:// may run scripts beside it but not fetch.
-printf "'use strict';\nself.carnotWasm = '%s';\n" "$(base64 -w0 "$work/carnot_core.wasm")" >"$out/carnot_wasm.js"
+# The WebAssembly as a script, since a page from file:// may run scripts beside it but not
+# fetch files. It starts compiling the module at once, while the page's other scripts load.
+{
+    echo "'use strict';"
+    echo "// carnot's core (web/bindings.cpp, form/, calc/) as WebAssembly, base64-encoded."
+    echo "self.carnotWasm = (() => {"
+    echo "    const text = atob('$(base64 -w0 "$work/carnot_core.wasm")');"
+    echo "    const bytes = new Uint8Array(text.length);"
+    echo "    for (let i = 0; i < text.length; ++i)"
+    echo "        bytes[i] = text.charCodeAt(i);"
+    echo "    return WebAssembly.compile(bytes);"
+    echo "})();"
+} >"$out/carnot_wasm.js"
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
 for media in title.jpg Kom.jpg KomCer.jpg KomNop.jpg KomCerNop.jpg close.bmp AUDIO1.wav; do
     cp "$root/resources/$media" "$out/"

@@ -327,12 +327,14 @@
         });
     }
 
-    // The WebAssembly travels base64-encoded in carnot_wasm.js; the module gets its bytes.
-    const binary = atob(self.carnotWasm);
-    const wasm = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i)
-        wasm[i] = binary.charCodeAt(i);
-    createCarnotCore({ wasmBinary: wasm }).then((module) => {
+    // carnot_wasm.js has compiled the module already; Emscripten's glue gets the instance.
+    const instantiateWasm = (imports, receive) => {
+        self.carnotWasm
+            .then((module) => WebAssembly.instantiate(module, imports))
+            .then((instance) => receive(instance));
+        return {};
+    };
+    createCarnotCore({ instantiateWasm }).then((module) => {
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
         calc = new core.Calculator(decimalSeparator());
