@@ -334,10 +334,14 @@
             .then((instance) => receive(instance));
         return {};
     };
-    createCarnotCore({ instantiateWasm }).then((module) => {
+    const loading = createCarnotCore({ instantiateWasm });
+    // The browser takes a while to load its number formats the first time: it does so
+    // while the WebAssembly compiles.
+    const separator = decimalSeparator();
+    loading.then((module) => {
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
-        calc = new core.Calculator(decimalSeparator());
+        calc = new core.Calculator(separator);
         wire();
         radios[0].checked = true;
         render();
