@@ -270,6 +270,9 @@ test('the commentary buttons light up under the pointer and play, restart and st
     const box = await page.$eval('#Image21', (b) => b.getBoundingClientRect().toJSON());
     await page.mouse.move(box.x + 40, box.y + 10);
     assert.deepEqual(await picture('Image21'), ['KomCer.jpg', 26]);
+    // The bottom row, which the shorter hover picture leaves out, keeps the button lit.
+    await page.mouse.move(box.x + 40, box.y + 26.5);
+    assert.deepEqual(await picture('Image21'), ['KomCer.jpg', 26]);
     await page.mouse.move(box.x + 40, box.y - 30);
     assert.deepEqual(await picture('Image21'), ['Kom.jpg', 27]);
     await page.hover('#Image22');
