@@ -33,6 +33,17 @@
         }
     }
 
+    // The browser takes a good while to load its number formats the first time, so the
+    // page learns the separator once it is shown and idle, or at the first change of a
+    // field if that comes sooner: never later than the first result.
+    let separatorKnown = false;
+    function knowSeparator() {
+        if (separatorKnown || !calc)
+            return;
+        separatorKnown = true;
+        calc.setDecimalSeparator(decimalSeparator());
+    }
+
     let audio = null;
     // A short tone for a refused key, in place of the desktop's system beep.
     function tone() {
@@ -83,6 +94,7 @@
     }
 
     function typeInto(i, typed, caret, selected) {
+        knowSeparator();
         const action = calc.type(fieldIds[i], typed, caret, selected);
         if (action === core.KeyAction.Beep) {
             page.tone();
@@ -92,6 +104,7 @@
     }
 
     function pasteInto(i, text, caret, selected) {
+        knowSeparator();
         calc.paste(fieldIds[i], text, caret, selected);
         render(i);
     }
@@ -145,6 +158,7 @@
         const field = fields[i];
         if (field.value === calc.text(fieldIds[i]))
             return;
+        knowSeparator();
         calc.edited(fieldIds[i], field.value, field.selectionStart ?? field.value.length);
         render(i);
     }
@@ -327,21 +341,21 @@
         });
     }
 
-    // carnot_wasm.js has compiled the module already; Emscripten's glue gets the instance.
+    // carnot_wasm.js runs as soon as it has arrived and compiles the module while the page
+    // is still being laid out; Emscripten's glue gets the instance.
+    const compiled = self.carnotWasm || new Promise((resolve) => {
+        $('carnot_wasm').addEventListener('load', () => resolve(self.carnotWasm));
+    });
     const instantiateWasm = (imports, receive) => {
-        self.carnotWasm
+        compiled
             .then((module) => WebAssembly.instantiate(module, imports))
             .then((instance) => receive(instance));
         return {};
     };
-    const loading = createCarnotCore({ instantiateWasm });
-    // The browser takes a while to load its number formats the first time: it does so
-    // while the WebAssembly compiles.
-    const separator = decimalSeparator();
-    loading.then((module) => {
+    createCarnotCore({ instantiateWasm }).then((module) => {
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
-        calc = new core.Calculator(separator);
+        calc = new core.Calculator('.');
         wire();
         radios[0].checked = true;
         render();
@@ -349,5 +363,6 @@
         radios[0].focus({ preventScroll: true });
         page.ready = true;
         document.documentElement.dataset.ready = 'true';
+        (window.requestIdleCallback || setTimeout)(knowSeparator);
     });
 })();
