@@ -1,10 +1,16 @@
 // The calculator window driven as a pupil drives it: keys typed into the real fields,
 // clicks on the real radio buttons and caption areas, the pointer over the buttons.
 #include "toolkit/host.h"
+#include "toolkit/edit.h"
 #include "ui/Main.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -44,6 +50,14 @@ private slots:
     void typingIntoTheResultNeverChangesIt();
     void keysWithoutCharacterReachTheField();
     void handlerErrorShowsTheErrorBoxAndCarriesOn();
+
+    void composedAndWideCharactersFollowTheKeyRules_data();
+    void composedAndWideCharactersFollowTheKeyRules();
+    void refusedCompositionLeavesNothingShown();
+    void pastesGoInWithTheCommaMended_data();
+    void pastesGoInWithTheCommaMended();
+    void contextMenuOffersOnlyWhatWorks();
+    void longResultShowsItsFirstDigits();
 
     void hoverSwapsPicturesAndHeight();
     void commentaryButtonsPlayAndStop();
@@ -543,7 +557,7 @@ void TestUi::keysWithoutCharacterReachTheField()
 
 void TestUi::handlerErrorShowsTheErrorBoxAndCarriesOn()
 {
-    m_form->txtT2->onKeyPress = [](toolkit::Edit &, QChar &) { throw std::runtime_error("Porucha"); };
+    m_form->txtT2->onKeyPress = [](toolkit::Edit &, QString &) { throw std::runtime_error("Porucha"); };
     QTest::keyClick(m_form->txtT2, Qt::Key_5);
     QCOMPARE(m_errors, QStringList{"Porucha"});
     QCOMPARE(m_form->txtT2->text(), QString());   // the key was not delivered
@@ -595,6 +609,190 @@ void TestUi::commentaryButtonsPlayAndStop()
     QCOMPARE(m_plays, 2);
     QTest::mouseClick(m_form->Image22, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(m_stops, 1);
+}
+
+namespace {
+
+void commit(QWidget *field, const QString &text, const QString &preedit = {})
+{
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(text);
+    QApplication::sendEvent(field, &event);
+}
+
+} // namespace
+
+// What a dead key and a letter, an input method or a key beyond the Basic Multilingual Plane
+// types reaches the field past its key presses; the key rules decide on it all the same.
+void TestUi::composedAndWideCharactersFollowTheKeyRules_data()
+{
+    QTest::addColumn<bool>("asCommit");    // an input method's commit, or else a key's text
+    QTest::addColumn<bool>("intoResult");  // the computed field, which holds "40.00"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");    // of T1, "500" with the caret at its end; or of E
+    QTest::addColumn<bool>("beep");
+
+    const QString grinning = QString::fromUtf16(u"\U0001F600");
+    QTest::newRow("composed letter") << true << false << QString::fromUtf16(u"é") << "500" << true;
+    QTest::newRow("dead caron and 0 give a subscript") << true << false << QString::fromUtf16(u"₀") << "500" << true;
+    QTest::newRow("dead acute and space give an apostrophe") << true << false << "'" << "500" << true;
+    QTest::newRow("composed digit") << true << false << "5" << "5005" << false;
+    QTest::newRow("composed comma is a point") << true << false << "," << "500." << false;
+    QTest::newRow("commit of several digits") << true << false << "25" << "50025" << false;
+    QTest::newRow("commit with a letter in it") << true << false << "2a" << "500" << true;
+    QTest::newRow("wide character as a commit") << true << false << grinning << "500" << true;
+    QTest::newRow("wide character as a key") << false << false << grinning << "500" << true;
+    QTest::newRow("composed letter into the result") << true << true << QString::fromUtf16(u"č") << "40.00" << true;
+    QTest::newRow("composed digit into the result") << true << true << "7" << "40.00" << false;
+    QTest::newRow("wide character into the result") << false << true << grinning << "40.00" << true;
+}
+
+void TestUi::composedAndWideCharactersFollowTheKeyRules()
+{
+    QFETCH(bool, asCommit);
+    QFETCH(bool, intoResult);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QFETCH(bool, beep);
+
+    typeInto(m_form->txtT2, "300");
+    typeInto(m_form->txtT1, "500");
+    toolkit::Edit *field = intoResult ? m_form->txtE : m_form->txtT1;
+    field->setFocus(Qt::MouseFocusReason);
+    field->end(false);
+    if (asCommit)
+        commit(field, typed);
+    else
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(field->text(), after);
+    QCOMPARE(m_beeps, beep ? 1 : 0);
+    const QString expected = QString::fromStdString(calc::EvaluateVariant(
+            calc::cvT1T2, calc::ReadFieldValue(m_form->txtT1->text().toStdString()), 300, 0));
+    QCOMPARE(m_form->txtE->text(), expected);
+    QVERIFY(m_errors.isEmpty());
+}
+
+// While a dead key waits for its letter, an input method may show it in the field; once the
+// composed letter is refused, nothing of it may stay.
+void TestUi::refusedCompositionLeavesNothingShown()
+{
+    QApplication::setCursorFlashTime(0);   // the caret always drawn: pictures comparable
+    toolkit::Edit *field = m_form->txtT1;
+    typeInto(field, "500");
+    const QImage before = field->grab().toImage();
+    commit(field, QString(), QString::fromUtf16(u"ˇ"));
+    QVERIFY(field->grab().toImage() != before);   // the preedit shows while composing
+    commit(field, QString::fromUtf16(u"č"));
+    QCOMPARE(m_beeps, 1);
+    QCOMPARE(field->text(), "500");
+    QCOMPARE(field->grab().toImage(), before);
+
+    // The read-only field does not even show it.
+    m_form->txtE->setFocus(Qt::MouseFocusReason);
+    const QImage result = m_form->txtE->grab().toImage();
+    commit(m_form->txtE, QString(), QString::fromUtf16(u"´"));
+    QCOMPARE(m_form->txtE->grab().toImage(), result);
+}
+
+// A paste goes straight in, past the key rules, and is computed as it then reads: with a
+// comma turned into a point, a result copied from the window computes as it is shown. The
+// computed field takes none.
+void TestUi::pastesGoInWithTheCommaMended_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("intoResult");
+    for (const char *way : {"context menu", "Shift+Insert", "drop"}) {
+        QTest::addRow("%s", way) << QString::fromLatin1(way) << false;
+        QTest::addRow("%s into the result", way) << QString::fromLatin1(way) << true;
+    }
+}
+
+void TestUi::pastesGoInWithTheCommaMended()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, intoResult);
+
+    QTest::mouseClick(m_form->chkT1E, Qt::LeftButton);
+    typeInto(m_form->txtT1, "2520");
+    typeInto(m_form->txtE, "1");
+    toolkit::Edit *field = intoResult ? m_form->txtT2 : m_form->txtE;
+    const QString before = field->text();
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("93,73"));
+
+    if (way == u"context menu") {
+        std::unique_ptr<QMenu> menu(toolkit::createFieldContextMenu(*field));
+        QAction *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
+        QCOMPARE(paste && paste->isVisible() && menu->actions().contains(paste), !intoResult);
+        if (paste)
+            paste->trigger();
+    } else if (way == u"Shift+Insert") {
+        QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+        // Dropped at the start, in front of the selection, which the drop leaves in place.
+        QMimeData data;
+        data.setText(QStringLiteral("93,73"));
+        QDragEnterEvent enter(QPoint(1, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(QPoint(1, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &move);
+        QDropEvent drop(QPointF(1, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        if (!intoResult) {
+            QCOMPARE(field->text(), "93.731");
+            field->setSelection(5, 1);
+            QTest::keyClick(field, Qt::Key_Delete);
+        }
+    }
+
+    if (intoResult) {
+        QCOMPARE(field->text(), before);
+    } else {
+        QCOMPARE(m_form->txtE->text(), "93.73");
+        QCOMPARE(m_form->txtT2->text(), "158.00");   // 176.40 would be the answer for 93
+    }
+    QCOMPARE(m_beeps, 0);
+    QVERIFY(m_errors.isEmpty());
+}
+
+void TestUi::contextMenuOffersOnlyWhatWorks()
+{
+    const auto offered = [](toolkit::Edit *field) {
+        std::unique_ptr<QMenu> menu(toolkit::createFieldContextMenu(*field));
+        QStringList names;
+        for (QAction *action : menu->actions()) {
+            if (!action->isVisible())
+                continue;
+            QString name = action->isSeparator() ? QStringLiteral("-") : action->objectName();
+            if (action->text().contains(u'\t') || !action->shortcut().isEmpty())
+                name += QStringLiteral(" with a shortcut");
+            if (action->menu())
+                name += QStringLiteral(" submenu");
+            names << name;
+        }
+        return names;
+    };
+    const QStringList editable = offered(m_form->txtT1);
+    QCOMPARE(editable, (QStringList{"edit-cut", "edit-copy", "edit-paste", "edit-delete", "-", "select-all"}));
+    const QStringList readOnly = offered(m_form->txtE);
+    QCOMPARE(readOnly, (QStringList{"edit-copy", "-", "select-all"}));
+}
+
+// A result longer than the field shows its first digits, as set from the program; typing
+// into an input keeps its caret where the rules put it.
+void TestUi::longResultShowsItsFirstDigits()
+{
+    QTest::mouseClick(m_form->chkT2E, Qt::LeftButton);
+    typeInto(m_form->txtT2, "4000");
+    typeInto(m_form->txtE, "99.9999");
+    toolkit::Edit *result = m_form->txtT1;
+    QCOMPARE(result->text(), "3999999999.87");
+    QCOMPARE(m_form->txtE->cursorPosition(), 7);
+    result->repaint();   // the field scrolls to its caret when it paints
+    const int middle = result->height() / 2;
+    QVERIFY2(result->cursorPositionAt(QPoint(result->width() - 4, middle)) < 12, "the text is wider than the field");
+    QCOMPARE(result->cursorPositionAt(QPoint(4, middle)), 0);
 }
 
 QTEST_MAIN(TestUi)

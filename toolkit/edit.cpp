@@ -1,6 +1,11 @@
 #include "toolkit/edit.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 
 namespace toolkit {
 
@@ -37,43 +42,198 @@ QColor Edit::backgroundColor() const
     return palette().color(QPalette::Base);
 }
 
-QChar typedCharacter(const QKeyEvent &event)
+QString typedText(const QKeyEvent &event)
 {
     const QString text = event.text();
-    if (text.size() != 1 || event.key() == Qt::Key_Delete || event.key() == Qt::Key_Tab
+    if (text.isEmpty() || event.key() == Qt::Key_Delete || event.key() == Qt::Key_Tab
         || event.key() == Qt::Key_Backtab)
         return {};
     if (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier))
         return {};
-    const QChar key = text.front();
-    if (key.unicode() == 127 || key.isSurrogate())
+    if (text == QStringLiteral("\x7f"))
         return {};
-    return key;
+    return text;
+}
+
+bool Edit::letThrough(QString &typed)
+{
+    if (!onKeyPress)
+        return true;
+    return runHandler(m_host, this, [&] { onKeyPress(*this, typed); });
 }
 
 void Edit::keyPressEvent(QKeyEvent *event)
 {
-    QChar key = typedCharacter(*event);
-    if (key.isNull() || !onKeyPress) {
+    QString typed = typedText(*event);
+    if (typed.isEmpty()) {
         if (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
             event->ignore();        // Alt+key belongs to the window (Alt+F4), never to the text
+            return;
+        }
+        // Shift+Insert types nothing and pastes; Ctrl+V types a control character, which the
+        // handler sees above like any other.
+        if (event->matches(QKeySequence::Paste)) {
+            // Ctrl+Shift+Insert pastes the X selection, as in QLineEdit itself.
+            const bool selection = event->key() == Qt::Key_Insert
+                                   && event->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier);
+            paste(selection ? QClipboard::Selection : QClipboard::Clipboard);
             return;
         }
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (!runHandler(m_host, this, [&] { onKeyPress(*this, key); }))
+    if (!letThrough(typed))
         return;                 // consumed: the field never sees it
     // Backspace must reach the field as the Backspace key whether it came from that key
-    // or from Ctrl+H; any other character is delivered as typed text, perhaps rewritten.
-    if (key.unicode() == 8) {
-        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(key));
+    // or from Ctrl+H; a single character is delivered as typed text, perhaps rewritten.
+    if (typed == QStringLiteral("\b")) {
+        QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, typed);
         QLineEdit::keyPressEvent(&erase);
         return;
     }
-    QKeyEvent delivered(QEvent::KeyPress, key == u'.' ? Qt::Key_Period : event->key(),
-                        event->modifiers() & ~Qt::ControlModifier, QString(key));
-    QLineEdit::keyPressEvent(&delivered);
+    if (isReadOnly())
+        return;
+    if (typed.size() == 1) {
+        QKeyEvent delivered(QEvent::KeyPress, typed == u"." ? Qt::Key_Period : event->key(),
+                            event->modifiers() & ~Qt::ControlModifier, typed);
+        QLineEdit::keyPressEvent(&delivered);
+        return;
+    }
+    insert(typed);
+}
+
+// A compose sequence (a dead key and a letter) or an input method commits its text here
+// rather than as a key press, so the same handler decides on it. While it is still being
+// composed, the preedit shows in an editable field; a refused commit clears it, and the
+// read-only field shows none at all.
+void Edit::inputMethodEvent(QInputMethodEvent *event)
+{
+    QString typed = event->commitString();
+    if (typed.isEmpty()) {
+        if (isReadOnly()) {
+            QInputMethodEvent nothing;
+            QLineEdit::inputMethodEvent(&nothing);
+            event->accept();
+            return;
+        }
+        // A preedit alone is not text yet; replacing the text around the caret, which some
+        // input methods ask for, would pass by the rules.
+        QInputMethodEvent preedit(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&preedit);
+        event->accept();
+        return;
+    }
+    QInputMethodEvent clear;    // no preedit, no commit: whatever was being composed goes
+    QLineEdit::inputMethodEvent(&clear);
+    event->accept();
+    if (!letThrough(typed) || isReadOnly())
+        return;
+    if (typed == QStringLiteral("\b"))
+        backspace();
+    else
+        insert(typed);
+}
+
+void Edit::paste(QClipboard::Mode mode)
+{
+    if (isReadOnly())
+        return;
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (text.isEmpty() && !hasSelectedText())
+        return;
+    pasteText(text, selectionStartOrCaret(), selectionLength());
+}
+
+void Edit::pasteText(QString text, int caret, int selected)
+{
+    if (isReadOnly())
+        return;
+    if (onPaste && !runHandler(m_host, this, [&] { onPaste(*this, text); }))
+        return;
+    if (selected > 0)
+        setSelection(caret, selected);
+    else
+        setCursorPosition(caret);
+    insert(text);   // one change, and the notification with it
+}
+
+// The middle button pastes the X selection at the point clicked (the press has put the caret
+// there), as every X program does, but through the field's paste.
+void Edit::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            paste(QClipboard::Selection);
+        }
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+// A drop goes in where it lands, like QLineEdit's own, but with its text through onPaste.
+// QLineEdit's handling is kept (it tidies up its drag caret), fed with the rewritten text.
+void Edit::dropEvent(QDropEvent *event)
+{
+    QString text = event->mimeData()->text();
+    if (isReadOnly() || text.isNull()) {
+        event->ignore();
+        return;
+    }
+    if (onPaste && !runHandler(m_host, this, [&] { onPaste(*this, text); })) {
+        QDragLeaveEvent leave;
+        QLineEdit::dragLeaveEvent(&leave);
+        event->ignore();
+        return;
+    }
+    QMimeData rewritten;
+    rewritten.setText(text);
+    QDropEvent drop(event->position(), event->possibleActions(), &rewritten, event->buttons(),
+                    event->modifiers(), event->type());
+    drop.setDropAction(event->proposedAction());
+    QLineEdit::dropEvent(&drop);
+    if (drop.isAccepted()) {
+        event->setDropAction(drop.dropAction());
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void Edit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createFieldContextMenu(*this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
+}
+
+QMenu *createFieldContextMenu(Edit &edit)
+{
+    auto *menu = new QMenu(&edit);
+    const bool readOnly = edit.isReadOnly();
+    const bool selection = edit.hasSelectedText();
+    // Qt's own words, so that its translation gives them in the user's language.
+    const auto add = [&](const char *name, const char *text, bool enabled, auto slot) {
+        QAction *action = menu->addAction(QIcon::fromTheme(QString::fromLatin1(name)),
+                                          QCoreApplication::translate("QLineEdit", text));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, &edit, slot);
+    };
+    if (!readOnly)
+        add("edit-cut", "Cu&t", selection, [&edit] { edit.cut(); });
+    add("edit-copy", "&Copy", selection, [&edit] { edit.copy(); });
+    if (!readOnly) {
+        const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+        add("edit-paste", "&Paste", clipboard && clipboard->hasText(), [&edit] { edit.paste(); });
+        add("edit-delete", "Delete", selection, [&edit] { edit.del(); });
+    }
+    menu->addSeparator();
+    add("select-all", "Select All", !edit.text().isEmpty() && edit.selectedText() != edit.text(),
+        [&edit] { edit.selectAll(); });
+    return menu;
 }
 
 } // namespace toolkit

@@ -2,24 +2,29 @@
 
 #include "toolkit/host.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <functional>
 
 namespace toolkit {
 
-// A single-line edit field with two named events: onChange, run synchronously inside
-// whatever call changed the text (never for an identical text), and onKeyPress, which sees
-// each typed character before the field does and may rewrite it, or consume it by throwing
-// SilentAbort. Keys that type no character (arrows, Home, End, Delete, Shift selections)
-// go straight to the field.
+// A single-line edit field with three named events: onChange, run synchronously inside
+// whatever call changed the text (never for an identical text); onKeyPress, which sees each
+// piece of typing before the field does (a key's character, or what an input method or a
+// compose sequence commits, one or more UTF-16 units) and may rewrite it, or consume it by
+// throwing SilentAbort; and onPaste, which sees the text of every paste and drop before it
+// goes in and may rewrite it. Keys that type no character (arrows, Home, End, Delete, Shift
+// selections) go straight to the field. A read-only field takes no paste or drop, and no
+// typing reaches its text except through the handler.
 class Edit : public QLineEdit
 {
 public:
     Edit(Host &host, QWidget *parent);
 
     std::function<void(Edit &sender)> onChange;
-    std::function<void(Edit &sender, QChar &key)> onKeyPress;
+    std::function<void(Edit &sender, QString &typed)> onKeyPress;
+    std::function<void(Edit &sender, QString &text)> onPaste;
 
     void setTextColor(const QColor &color);
     QColor textColor() const;
@@ -30,16 +35,37 @@ public:
     // Start of the selection, or the caret position when nothing is selected.
     int selectionStartOrCaret() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
 
+    // A paste from the clipboard, or from the X selection as a middle click pastes, through
+    // onPaste. It hides QLineEdit::paste(), which would put the text in untouched.
+    void paste(QClipboard::Mode mode = QClipboard::Clipboard);
+    // Text dropped or pasted at `caret`, replacing `selected` characters, through onPaste.
+    void pasteText(QString text, int caret, int selected);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    // Runs onKeyPress; true when the (perhaps rewritten) text is to go in as typed.
+    bool letThrough(QString &typed);
+
     Host &m_host;
 };
 
-// The one character a key press types, or a null QChar for keys that type none.
-// Control characters count (Backspace and Ctrl+H are 8, Enter 13, Escape 27);
-// Delete (127) and anything typed with Alt or Meta held do not.
-QChar typedCharacter(const QKeyEvent &event);
+// The text a key press types, empty for keys that type none. Control characters count
+// (Backspace and Ctrl+H are 8, Enter 13, Escape 27); Delete (127), Tab and anything typed
+// with Alt or Meta held do not. A character outside the Basic Multilingual Plane is two
+// UTF-16 units.
+QString typedText(const QKeyEvent &event);
+
+// The field's context menu, in Qt's words (and so in the language of its translation),
+// offering only what works in a field whose key rules refuse every Ctrl+letter: Cut, Copy,
+// Paste (through the field's own paste), Delete and Select All, with no shortcuts shown and
+// no Undo or Redo, which could bring back a text the rules never allowed; a read-only field
+// offers Copy and Select All.
+QMenu *createFieldContextMenu(Edit &edit);
 
 } // namespace toolkit

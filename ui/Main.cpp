@@ -247,7 +247,8 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
         edit->setFont(narrow27);
         edit->setFixedSize(110, 39);
         edit->onChange = [this](toolkit::Edit &sender) { txtT1Change(sender); };
-        edit->onKeyPress = [this](toolkit::Edit &sender, QChar &key) { txtT1KeyPress(sender, key); };
+        edit->onKeyPress = [this](toolkit::Edit &sender, QString &key) { txtT1KeyPress(sender, key); };
+        edit->onPaste = [this](toolkit::Edit &sender, QString &text) { txtT1Paste(sender, text); };
     }
     txtE->setReadOnly(true);
     txtE->setTextColor(toQColor(form::kRed));
@@ -334,6 +335,9 @@ void TForm1::txtT1Change(toolkit::Edit &Sender)
         for (toolkit::Edit *edit : {txtT1, txtT2, txtE})
             edit->setBackgroundColor(toQColor(form::kWhite));
         result->setText(QString::fromStdU16String(*text));
+        // The field shows the part around its caret: at the start, a long result shows its
+        // first digits rather than its last.
+        result->setCursorPosition(0);
     }
 
     // A missing input shows an empty result rather than an error word.
@@ -341,14 +345,15 @@ void TForm1::txtT1Change(toolkit::Edit &Sender)
         result->setText(QString());
 }
 
-void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QChar &Key)
+// Typed keys and what a compose sequence or an input method commits alike.
+void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QString &Key)
 {
     const form::KeyState state{Sender.text().toStdU16String(), Sender.selectionStartOrCaret(),
                                Sender.selectionLength(), Sender.isReadOnly()};
-    const form::KeyDecision decision = form::decideNumericKey(state, std::u16string(1, Key.unicode()));
+    const form::KeyDecision decision = form::decideNumericKey(state, Key.toStdU16String());
     switch (decision.action) {
     case form::KeyDecision::Action::LetThrough:
-        Key = QChar(decision.key.front());
+        Key = QString::fromStdU16String(decision.key);
         return;
     case form::KeyDecision::Action::Beep:
         host().beep();
@@ -360,6 +365,14 @@ void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QChar &Key)
             Sender.setCursorPosition(*decision.newCaret);
         throw toolkit::SilentAbort{};
     }
+}
+
+// A paste or drop goes in as it is, past the key rules, and the recalculation follows; only
+// a decimal comma becomes a point, so that a result copied from the window with the Czech
+// comma is computed as it reads.
+void TForm1::txtT1Paste(toolkit::Edit &, QString &Text)
+{
+    Text = QString::fromStdU16String(form::pastedText(Text.toStdU16String()));
 }
 
 void TForm1::selectVariant(calc::TCalcVariant variant)

@@ -49,7 +49,8 @@ public:
     void FormCreate();
     void FormCloseQuery(bool &canClose);
     void txtT1Change(toolkit::Edit &Sender);
-    void txtT1KeyPress(toolkit::Edit &Sender, QChar &Key);
+    void txtT1KeyPress(toolkit::Edit &Sender, QString &Key);
+    void txtT1Paste(toolkit::Edit &Sender, QString &Text);
     void chkT1T2Click();
     void chkT1EClick();
     void chkT2EClick();
