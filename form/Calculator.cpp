@@ -52,10 +52,11 @@ void Calculator::changed(Field field)
 
 KeyDecision::Action Calculator::type(Field field, std::u16string_view typed, int caret, int selected)
 {
-    const Entry &state = at(field);
+    Entry &state = at(field);
     const int length = int(state.text.size());
     caret = std::clamp(caret, 0, length);
     selected = std::clamp(selected, 0, length - caret);
+    state.caret = caret;   // where the face had it, unless the typing moves it
     const KeyState key{state.text, caret, selected, readOnly(field)};
     const KeyDecision decision = decideNumericKey(key, typed);
     switch (decision.action) {
@@ -79,19 +80,23 @@ KeyDecision::Action Calculator::type(Field field, std::u16string_view typed, int
 
 void Calculator::edited(Field field, std::u16string_view newText, int caret)
 {
-    if (readOnly(field))
+    if (readOnly(field)) {
+        at(field).caret = std::clamp(caret, 0, int(at(field).text.size()));
         return;
+    }
     userChanged(field, std::u16string(newText), caret);
 }
 
 void Calculator::paste(Field field, std::u16string_view clipboard, int caret, int selected)
 {
-    if (readOnly(field))
-        return;
     const std::u16string &text = at(field).text;
     const int length = int(text.size());
     caret = std::clamp(caret, 0, length);
     selected = std::clamp(selected, 0, length - caret);
+    if (readOnly(field)) {
+        at(field).caret = caret;
+        return;
+    }
     std::u16string pasted = pastedText(clipboard);
     // Like a line edit, the field takes no more than it holds; the rest of the paste is lost.
     const std::size_t room = std::size_t(std::max(0, kMaxLength - (length - selected)));

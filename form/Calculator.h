@@ -23,8 +23,10 @@ public:
     Rgb colour(Field field) const { return m_look.colour[int(field)]; }
     // The fields' background: the window's until the first computation, then white.
     bool whiteBackground() const { return m_white; }
-    // Where the rules left the caret after the last change; a computed result is shown
-    // from its beginning, so its caret stands at 0.
+    // Where the caret of the field stands: the caret (selection start) the face reported
+    // with its last call about the field, moved as the change moved it; a computed result is
+    // shown from its beginning, so its caret stands at 0. After a Beep, or typing swallowed
+    // by the read-only field, nothing changed: the face may keep its own selection.
     int caret(Field field) const { return m_fields[int(field)].caret; }
 
     // The separator of results from the next computation on.

@@ -1,10 +1,13 @@
 // A randomized user on the real calculator window: a fixed seed drives a long run of
-// keys, clicks, variant changes and pastes of hostile text, and after every single event
-// the window must still keep its two promises:
+// keys, compositions of dead keys and input methods, characters beyond the Basic
+// Multilingual Plane, clicks, variant changes, and pastes and drops of hostile text, and
+// after every single event the window must still keep its promises:
 //   - the computed field shows exactly what the model gives for the three texts, or nothing
 //     when an input of the variant is empty;
-//   - an input field that only ever received typed characters holds digits and at most one
-//     point.
+//   - an input field that only ever received typed or composed characters holds digits and
+//     at most one point;
+//   - no comma stands in an input field: a paste turns it into a point, as typing does, so
+//     a field computes as it reads.
 // No handler may fail (the error box is a test failure), and under the sanitizers nothing
 // may read or write out of bounds on the way.
 //   CARNOT_MONKEY_EVENTS (default 100000) and CARNOT_MONKEY_SEED (default 7919) override the
@@ -16,8 +19,10 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLocale>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -50,7 +55,7 @@ constexpr char16_t kCzech[] = u"ěščřžýáíéůúťďňóĚŠČŘŽÝÁÍÉ
 // Text for the clipboard, of the kinds that have broken number fields elsewhere.
 QString pasteText(Dice &dice)
 {
-    switch (dice.below(12)) {
+    switch (dice.below(13)) {
     case 0: {   // a long run of digits, perhaps with a point in it
         QString digits;
         const int n = 1 + dice.below(400);
@@ -97,6 +102,12 @@ QString pasteText(Dice &dice)
     }
     case 7:
         return QStringLiteral("Účinnost η ∈ <0%; 100%)");
+    case 8: {   // a result as the window shows it under Czech settings
+        QString number = QString::number(dice.below(5000)) + u',' + QString::number(10 + dice.below(90));
+        return dice.chance(20) ? number + QStringLiteral("\n") : number;
+    }
+    case 9:
+        return QString::fromUtf16(u"12\U0001F600,5");
     default: {   // a plain number, as a pupil would copy one
         QString number = QString::number(dice.below(5000));
         if (dice.chance(50))
@@ -133,6 +144,7 @@ private slots:
 private:
     void act(Dice &dice);
     void typeCharacter(Dice &dice);
+    void compose(Dice &dice);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = {});
     void paste(Dice &dice);
     void verify(qint64 event, std::uint64_t seed);
@@ -214,8 +226,33 @@ void TestMonkey::typeCharacter(Dice &dice)
     }
 }
 
-// Through the field's own ways in: Shift+Insert, which a read-only field refuses itself,
-// or the context menu's Paste and an insert, which are only offered where one can write.
+// What a compose sequence or an input method sends: perhaps a preedit first, then a commit
+// of one character or several; or a key whose character lies beyond the Basic Multilingual
+// Plane, two UTF-16 units in one key press.
+void TestMonkey::compose(Dice &dice)
+{
+    static const char16_t *const commits[] = {
+        u"é", u"č", u"ř", u"₀", u"'", u"ˇ", u"´", u"5", u",", u".", u"12", u",5", u"0.25",
+        u"1a", u"\U0001F600", u"\U0001D7D8", u"\b", u"e\u0301", u"٣"};
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : m_form.get();
+    const QString text = QString::fromUtf16(dice.pick(commits));
+    m_recent.back() += QStringLiteral(" \"%1\"").arg(text);
+    if (dice.chance(15)) {
+        key(Qt::Key_unknown, Qt::NoModifier, text);
+        return;
+    }
+    if (dice.chance(40)) {
+        QInputMethodEvent preedit(QString::fromUtf16(dice.chance(50) ? u"ˇ" : u"´"), {});
+        QApplication::sendEvent(target, &preedit);
+        m_recent.back() += QStringLiteral(" after a preedit");
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(dice.chance(10) ? QString() : text);
+    QApplication::sendEvent(target, &commit);
+}
+
+// Through the field's own ways in: Shift+Insert, the context menu's Paste, and a drop, all
+// of which a read-only field refuses itself.
 void TestMonkey::paste(Dice &dice)
 {
     const QString text = pasteText(dice);
@@ -232,13 +269,19 @@ void TestMonkey::paste(Dice &dice)
         key(Qt::Key_Insert, Qt::ShiftModifier);
         break;
     case 1:
-        if (!field->isReadOnly())
-            field->paste();
+        field->paste();
         break;
-    default:
-        if (!field->isReadOnly())
-            field->insert(text);
+    default: {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(dice.below(field->width()), dice.below(field->height()));
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        m_recent.back() += QStringLiteral(" dropped at %1,%2").arg(at.x()).arg(at.y());
         break;
+    }
     }
 }
 
@@ -249,9 +292,12 @@ void TestMonkey::act(Dice &dice)
     QString &note = m_recent.emplace_back();
     QWidget *focus = QApplication::focusWidget();
     note = QStringLiteral("[%1] ").arg(focus ? focus->objectName() : QStringLiteral("-"));
-    if (what < 44) {
+    if (what < 40) {
         note += QStringLiteral("type");
         typeCharacter(dice);
+    } else if (what < 44) {
+        note += QStringLiteral("compose");
+        compose(dice);
     } else if (what < 49) {
         note += QStringLiteral("Backspace");
         key(Qt::Key_Backspace, Qt::NoModifier, QString(QChar(8)));
@@ -339,6 +385,9 @@ void TestMonkey::verify(qint64 event, std::uint64_t seed)
         if (i != int(roles.result) && !m_pasted[i] && !onlyDigitsAndOnePoint(fields[i]->text()))
             QFAIL(qPrintable(QStringLiteral("typing alone made %1 of %2; %3")
                                      .arg(shown(fields[i]->text()), fields[i]->objectName(), context())));
+        if (i != int(roles.result) && fields[i]->text().contains(u','))
+            QFAIL(qPrintable(QStringLiteral("a comma stands in %1: %2; %3")
+                                     .arg(fields[i]->objectName(), shown(fields[i]->text()), context())));
     }
 }
 

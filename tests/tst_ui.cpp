@@ -1,6 +1,7 @@
 // The calculator window driven as a pupil drives it: keys typed into the real fields,
 // clicks on the real radio buttons and caption areas, the pointer over the buttons.
 #include "toolkit/host.h"
+#include "form/Calculator.h"
 #include "toolkit/edit.h"
 #include "ui/Main.h"
 
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -58,6 +60,7 @@ private slots:
     void pastesGoInWithTheCommaMended();
     void contextMenuOffersOnlyWhatWorks();
     void longResultShowsItsFirstDigits();
+    void calculatorAgreesWithTheWindow();
 
     void hoverSwapsPicturesAndHeight();
     void commentaryButtonsPlayAndStop();
@@ -793,6 +796,94 @@ void TestUi::longResultShowsItsFirstDigits()
     const int middle = result->height() / 2;
     QVERIFY2(result->cursorPositionAt(QPoint(result->width() - 4, middle)) < 12, "the text is wider than the field");
     QCOMPARE(result->cursorPositionAt(QPoint(4, middle)), 0);
+}
+
+// The web page keeps its values in form::Calculator rather than in its fields; the same
+// typing, pastes, deletions and variant switches must leave it exactly where they leave the
+// window: texts, carets, read-only states, colours and refusals.
+void TestUi::calculatorAgreesWithTheWindow()
+{
+    const QString separator = QLocale::system().decimalPoint();
+    form::Calculator calculator(separator.toStdU16String());
+    toolkit::Edit *fields[] = {m_form->txtT1, m_form->txtT2, m_form->txtE};
+    toolkit::RadioButton *radios[] = {m_form->chkT1T2, m_form->chkT1E, m_form->chkT2E};
+    static const char16_t *const pieces[] = {
+        u"0", u"1", u"2", u"5", u"9", u"4", u"7", u"0", u".", u",", u"\b", u"\b", u"a", u"-",
+        u"é", u"\U0001F600", u"12", u",5", u"0.25", u"1a", u"\b\b", u"00"};
+    static const char16_t *const pastes[] = {u"93,73", u"4000", u"1,5e2", u"abc", u"", u"0.5",
+                                             u"12\n", u"\U0001F600"};
+    QRandomGenerator random(2024);
+    QString log;
+    int numbers = 0;   // steps that ended with a number computed: the run compares real work
+    for (int step = 0; step < 4000; ++step) {
+        const int which = random.bounded(3);
+        toolkit::Edit *field = fields[which];
+        const auto f = form::Field(which);
+        const int length = int(field->text().size());
+        const int caret = random.bounded(length + 1);
+        const int selected = random.bounded(4) == 0 ? length - caret : random.bounded(length - caret + 1);
+        field->setFocus(Qt::MouseFocusReason);
+        field->setSelection(caret, selected);
+        if (selected == 0)
+            field->setCursorPosition(caret);
+
+        const int beeps = m_beeps;
+        const int kind = random.bounded(100);
+        if (kind < 70) {
+            const QString typed = QString::fromUtf16(pieces[random.bounded(int(std::size(pieces)))]);
+            log = QStringLiteral("type \"%1\"").arg(QString(typed).replace(u'\b', u'<'));
+            const auto action = calculator.type(f, typed.toStdU16String(), caret, selected);
+            if (typed == u"\b")
+                QTest::keyClick(field, Qt::Key_Backspace);
+            else if (typed.size() == 1 || random.bounded(2) == 0)
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, typed, Qt::NoModifier);
+            else
+                commit(field, typed);
+            QCOMPARE(m_beeps - beeps, action == form::KeyDecision::Action::Beep ? 1 : 0);
+        } else if (kind < 85) {
+            const QString text = QString::fromUtf16(pastes[random.bounded(int(std::size(pastes)))]);
+            log = QStringLiteral("paste \"%1\"").arg(text);
+            QGuiApplication::clipboard()->setText(text);
+            field->paste();
+            calculator.paste(f, text.toStdU16String(), caret, selected);
+        } else if (kind < 95) {
+            log = QStringLiteral("Delete");
+            QTest::keyClick(field, Qt::Key_Delete);
+            calculator.edited(f, field->text().toStdU16String(), field->cursorPosition());
+        } else {
+            const int variant = random.bounded(3);
+            log = QStringLiteral("variant %1").arg(variant);
+            QTest::mouseClick(radios[variant], Qt::LeftButton);
+            calculator.selectVariant(calc::TCalcVariant(variant));
+        }
+
+        const QString context = QStringLiteral("step %1: %2 into %3 at %4+%5")
+                                        .arg(step).arg(log, field->objectName()).arg(caret).arg(selected);
+        QCOMPARE(calculator.variant(), m_form->currentVariant());
+        for (int i = 0; i < 3; ++i) {
+            const auto g = form::Field(i);
+            QVERIFY2(QString::fromStdU16String(calculator.text(g)) == fields[i]->text(),
+                     qPrintable(context + QStringLiteral(": %1 is \"%2\" in the window, \"%3\" in the calculator")
+                                                  .arg(fields[i]->objectName(), fields[i]->text(),
+                                                       QString::fromStdU16String(calculator.text(g)))));
+            QCOMPARE(calculator.readOnly(g), fields[i]->isReadOnly());
+            const form::Rgb colour = calculator.colour(g);
+            if (m_form->currentVariant() != calc::cvT1T2 || g == form::Field::E)
+                QCOMPARE(QColor(colour.r, colour.g, colour.b), fields[i]->textColor());
+        }
+        // Where a selection stays, the window's caret stands at its end; the calculator
+        // knows its start.
+        if (!log.startsWith(u"variant") && !field->hasSelectedText())
+            QVERIFY2(calculator.caret(f) == field->cursorPosition(),
+                     qPrintable(context + QStringLiteral(": caret %1 in the window, %2 in the calculator")
+                                                  .arg(field->cursorPosition()).arg(calculator.caret(f))));
+        if (calculator.whiteBackground())
+            QCOMPARE(fields[0]->backgroundColor(), QColor(Qt::white));
+        const QString result = fields[int(form::variantFields(m_form->currentVariant()).result)]->text();
+        numbers += !result.isEmpty() && result.front().isDigit();
+    }
+    QVERIFY2(numbers > 400, qPrintable(QString::number(numbers)));
+    QVERIFY(m_errors.isEmpty());
 }
 
 QTEST_MAIN(TestUi)
