@@ -192,7 +192,7 @@ test('composed characters and input-method commits go through the key rules', as
     await page.context().close();
 });
 
-test('a paste goes to the recalculation with its comma made a point, and never hangs', async () => {
+test('a paste or a drop goes to the recalculation with its comma made a point, and never hangs', async () => {
     const page = await open();
     await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
     const paste = async (selector, text) => {
@@ -206,11 +206,25 @@ test('a paste goes to the recalculation with its comma made a point, and never h
     await paste('#txtE', '93,73');
     assert.deepEqual(await texts(page), ['2520', '158.00', '93.73']);
 
+    // A drop takes the same way: text dragged from elsewhere onto T1.
+    await page.click('#chkT1T2');
+    await page.click('#txtT2');
+    await page.keyboard.type('300');
+    const cdp = await page.context().newCDPSession(page);
+    const at = await page.$eval('#txtT1', (f) => {
+        const r = f.getBoundingClientRect();
+        return { x: r.x + 20, y: r.y + 15 };
+    });
+    const data = { items: [{ mimeType: 'text/plain', data: '450,5' }], dragOperationsMask: 1 };
+    for (const type of ['dragEnter', 'dragOver', 'drop'])
+        await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
+    assert.deepEqual(await texts(page), ['450.5', '300', '33.41']);
+
     // Megabytes with control characters and lone surrogates: the page answers at once.
     const junk = '12\u0000\u0007\ud800x\udc00,5\r\n'.repeat(200000);
     const started = Date.now();
-    await page.fill('#txtE', '');
-    await paste('#txtE', junk);
+    await page.fill('#txtT1', '');
+    await paste('#txtT1', junk);
     assert.ok(Date.now() - started < 20000, 'the paste took too long');
     assert.equal(await page.evaluate(() => 1 + 1), 2);
     assert.deepEqual(page.errors, []);
