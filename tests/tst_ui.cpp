@@ -9,11 +9,13 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QTest>
 
 #include <memory>
@@ -780,6 +782,20 @@ void TestUi::contextMenuOffersOnlyWhatWorks()
     QCOMPARE(editable, (QStringList{"edit-cut", "edit-copy", "edit-paste", "edit-delete", "-", "select-all"}));
     const QStringList readOnly = offered(m_form->txtE);
     QCOMPARE(readOnly, (QStringList{"edit-copy", "-", "select-all"}));
+
+    // In Qt's own words, so that Qt's Czech translation, where the program loads it, speaks
+    // Czech in the menu too.
+    QTranslator czech;
+    if (!czech.load(QLocale(QLocale::Czech), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's Czech translation is not installed");
+    QCoreApplication::installTranslator(&czech);
+    std::unique_ptr<QMenu> menu(toolkit::createFieldContextMenu(*m_form->txtT1));
+    QCoreApplication::removeTranslator(&czech);
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << action->text();
+    QCOMPARE(texts, (QStringList{"&Vyjmout", "&Kopírovat", "&Vložit", "Smazat", "", "Vybrat vše"}));
 }
 
 // A result longer than the field shows its first digits, as set from the program; typing
