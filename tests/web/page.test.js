@@ -188,6 +188,14 @@ test('composed characters and input-method commits go through the key rules', as
     await page.keyboard.press('c');
     assert.deepEqual(await texts(page), ['500', '300', '40.00']);
     assert.equal(await tones(page), 5);
+    // A digit there, with the whole result selected as Tab leaves it, is swallowed silently
+    // and the selection stays.
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('7');
+    assert.deepEqual(await texts(page), ['500', '300', '40.00']);
+    assert.deepEqual(await page.$eval('#txtE', (f) => [f.selectionStart, f.selectionEnd]), [0, 5]);
+    assert.equal(await tones(page), 5);
     assert.equal(await page.$eval('#txtE', (f) => f.getAttribute('aria-readonly') ?? String(f.readOnly)), 'true');
     await page.context().close();
 });

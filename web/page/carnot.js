@@ -95,12 +95,16 @@
 
     function typeInto(i, typed, caret, selected) {
         knowSeparator();
+        const before = calc.text(fieldIds[i]);
         const action = calc.type(fieldIds[i], typed, caret, selected);
         if (action === core.KeyAction.Beep) {
             page.tone();
             return;
         }
-        render(i);
+        // A key that changed neither the text nor the caret (one the read-only field
+        // swallows) leaves the selection as it was.
+        const unmoved = calc.text(fieldIds[i]) === before && calc.caret(fieldIds[i]) === caret;
+        render(unmoved ? undefined : i);
     }
 
     function pasteInto(i, text, caret, selected) {
