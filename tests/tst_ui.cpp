@@ -692,6 +692,14 @@ void TestUi::refusedCompositionLeavesNothingShown()
     QCOMPARE(field->text(), "500");
     QCOMPARE(field->grab().toImage(), before);
 
+    // A refused commit that starts the next composition in the same breath shows only that.
+    commit(field, QString::fromUtf16(u"č"), QString::fromUtf16(u"ˇ"));
+    QCOMPARE(m_beeps, 2);
+    QCOMPARE(field->text(), "500");
+    QVERIFY(field->grab().toImage() != before);
+    commit(field, QString());
+    QCOMPARE(field->grab().toImage(), before);
+
     // The read-only field does not even show it.
     m_form->txtE->setFocus(Qt::MouseFocusReason);
     const QImage result = m_form->txtE->grab().toImage();

@@ -126,12 +126,17 @@ void Edit::inputMethodEvent(QInputMethodEvent *event)
     QInputMethodEvent clear;    // no preedit, no commit: whatever was being composed goes
     QLineEdit::inputMethodEvent(&clear);
     event->accept();
-    if (!letThrough(typed) || isReadOnly())
-        return;
-    if (typed == QStringLiteral("\b"))
-        backspace();
-    else
-        insert(typed);
+    if (letThrough(typed) && !isReadOnly()) {
+        if (typed == QStringLiteral("\b"))
+            backspace();
+        else
+            insert(typed);
+    }
+    // An input method may start composing the next character in the same event.
+    if (!event->preeditString().isEmpty() && !isReadOnly()) {
+        QInputMethodEvent next(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&next);
+    }
 }
 
 void Edit::paste(QClipboard::Mode mode)
