@@ -11,7 +11,11 @@ work=$(realpath -m "${2:-$out-wasm}")
 
 source "$root/web/emscripten-env.sh"
 
-[[ -f "$work/build.ninja" ]] || emcmake cmake -S "$root/web" -B "$work" -G Ninja >/dev/null 2>&1
+if [[ ! -f "$work/build.ninja" ]]; then
+    mkdir -p "$work"
+    emcmake cmake -S "$root/web" -B "$work" -G Ninja >"$work/configure.log" 2>&1 \
+        || { cat "$work/configure.log" >&2; exit 1; }
+fi
 cmake --build "$work"          # the page's module, and the model's cases for Node.js
 
 mkdir -p "$out"
