@@ -2,18 +2,32 @@
 
 #include "toolkit/form.h"
 
+#include <QMetaObject>
+
+class QScreen;
+
 namespace app {
 
 // The black backdrop that fills the screen behind the calculator. It is the application's
 // main window: whenever it becomes active it hands the front to the calculator, and
 // closing it ends the application.
+//
+// On X11 the program never paints it. Its X window has a black background pixel, so the
+// X server fills it on map and on every expose by itself: no screen-sized image in the
+// program, nothing copied to the server, at any screen size. Elsewhere (native Wayland,
+// where a surface shows nothing until the program hands it a buffer, and Qt's offscreen
+// platform) it is painted black by Qt like any other window.
+//
+// It also keeps the calculator in its place: a frameless dialog of the backdrop, off the
+// task bar, centred on the backdrop's screen whenever that screen changes.
 class TForm2 : public toolkit::Form
 {
 public:
     explicit TForm2(toolkit::Host &host);
 
-    // The window that FormActivate brings to the front.
-    void setCalculator(QWidget *calculator) { m_calculator = calculator; }
+    // The window that FormActivate brings to the front and that is centred on the
+    // backdrop's screen whenever that screen changes. Call before either is shown.
+    void setCalculator(QWidget *calculator);
 
     void FormActivate();
 
@@ -22,10 +36,26 @@ public:
     void showMaximized();
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    QPaintEngine *paintEngine() const override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void setServerBackground();
+    void keepCalculatorOffTaskBar();
+    void watchScreen(QScreen *screen);
+    void followScreen();
+    void centreCalculator();
+    QPoint centredPosition() const;
+
     QWidget *m_calculator = nullptr;
+    bool m_paintedByServer = false;
+    int m_centringsLeft = 0;
+    QMetaObject::Connection m_screenGeometry;
 };
 
 } // namespace app

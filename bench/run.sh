@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, no sanitizers) and runs them. Start-up and keystroke are
 # measured against a floor in the same run, because a shared machine's speed drifts:
-#   start-up time and memory of carnot against bench/floor, under a private Xvfb;
+#   start-up time and memory of carnot against bench/floor, on private Xvfbs of three sizes;
 #   one keystroke through the calculator window against one into a bare field;
 #   and the model alone, on this machine's extended type and on the software one.
 # Prints every measurement, then a summary of the ratios and the goals.
@@ -19,14 +19,22 @@ out="$build/results"
 mkdir -p "$out"
 echo "bench: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-echo
-echo "== start-up and memory =="
-source "$root/scripts/xvfb.sh"
-start_xvfb
-trap stop_xvfb EXIT
-"$build/bench/startup" --runs "${STARTUP_RUNS:-11}" "$build/app/carnot" "$build/bench/floor" | tee "$out/startup.txt"
-stop_xvfb
-trap - EXIT
+# Each screen size on an Xvfb of its own, started with that size.
+sizes=(1280x1024 1920x1080 3840x2160)
+for size in "${sizes[@]}"; do
+    echo
+    echo "== start-up and memory at $size =="
+    exec {fd}< <(exec Xvfb -displayfd 1 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 2>/dev/null)
+    xvfb_pid=$!
+    read -r -u "$fd" number
+    trap 'kill $xvfb_pid 2>/dev/null' EXIT
+    DISPLAY=":$number" "$build/bench/startup" --runs "${STARTUP_RUNS:-11}" "$build/app/carnot" "$build/bench/floor" \
+        | tee "$out/startup-$size.txt"
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null || true
+    exec {fd}<&-
+    trap - EXIT
+done
 
 echo
 echo "== keystroke =="
@@ -42,7 +50,20 @@ done
 
 echo
 echo "== summary (./bench/run.sh; all results in $out) =="
-grep -h -E '^(start-up time|memory (RSS|PSS)|keystroke:)' "$out"/startup.txt "$out"/keystroke.txt
+printf '%-11s %12s %12s %7s %16s %16s\n' screen "carnot ms" "floor ms" ratio "carnot RSS MB" "carnot PSS MB"
+for size in "${sizes[@]}"; do
+    read -r _ cms fms crss _ cpss _ < <(grep '^summary' "$out/startup-$size.txt")
+    printf '%-11s %12s %12s %7s %16s %16s\n' "$size" "$cms" "$fms" "$(awk -v a="$cms" -v b="$fms" 'BEGIN { printf "%.2f", a / b }')" "$crss" "$cpss"
+done
+summary() { grep '^summary' "$out/startup-$1.txt"; }
+read -r _ small_ms small_floor small_rss _ small_pss _ < <(summary 1280x1024)
+read -r _ large_ms large_floor large_rss _ large_pss _ < <(summary 3840x2160)
+goal() { if awk "BEGIN { exit !($2) }"; then echo "$1: met"; else echo "$1: MISSED"; fi; }
+goal "first paint <= 0.8 x floor at 1280x1024" "$small_ms <= 0.8 * $small_floor"
+goal "first paint <= 0.5 x floor at 3840x2160" "$large_ms <= 0.5 * $large_floor"
+goal "RSS at 3840x2160 within 2 MB of 1280x1024" "$large_rss - $small_rss <= 2 && $small_rss - $large_rss <= 2"
+goal "PSS at 3840x2160 within 2 MB of 1280x1024" "$large_pss - $small_pss <= 2 && $small_pss - $large_pss <= 2"
+grep -h -E '^keystroke:' "$out"/keystroke.txt
 for model in bench_model bench_model_soft; do
     if [[ -f "$out/$model.txt" ]]; then
         sed -n -E "s/^(evaluateVariant|keystroke)/$model: &/p" "$out/$model.txt"

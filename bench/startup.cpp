@@ -253,11 +253,12 @@ int main(int argc, char *argv[])
         return median(series[0].*field) - median(series[1].*field);
     };
     const double time = ratio(&Series::milliseconds);
-    std::printf("\nstart-up time    %.2f x floor (processor time %.2f x)   goal <= 1.20 x: %s\n", time,
-                ratio(&Series::cpuMilliseconds), time <= 1.2 ? "met" : "MISSED");
-    std::printf("memory RSS       %+.1f MB over floor (%.2f x)   goal <= +5 MB: %s\n", over(&Series::rss),
-                ratio(&Series::rss), over(&Series::rss) <= 5 ? "met" : "MISSED");
-    std::printf("memory PSS       %+.1f MB over floor (%.2f x)   goal <= +5 MB: %s\n", over(&Series::pss),
-                ratio(&Series::pss), over(&Series::pss) <= 5 ? "met" : "MISSED");
+    std::printf("\nstart-up time    %.2f x floor (processor time %.2f x)\n", time, ratio(&Series::cpuMilliseconds));
+    std::printf("memory RSS       %+.1f MB over floor (%.2f x)\n", over(&Series::rss), ratio(&Series::rss));
+    std::printf("memory PSS       %+.1f MB over floor (%.2f x)\n", over(&Series::pss), ratio(&Series::pss));
+    // One line for bench/run.sh, which sets the screens side by side.
+    std::printf("summary %.1f %.1f %.2f %.2f %.2f %.2f\n", median(series[0].milliseconds),
+                median(series[1].milliseconds), median(series[0].rss), median(series[1].rss),
+                median(series[0].pss), median(series[1].pss));
     return 0;
 }
