@@ -16,7 +16,7 @@
 
 #include "xclient.h"
 
-#include <X11/XKBlib.h>
+#include "xbells.h"
 
 #include <memory>
 #include <optional>
@@ -31,48 +31,6 @@ void xdotool(const QStringList &arguments)
     QCOMPARE(process.exitCode(), 0);
 }
 
-// A second X client that counts the server's XKB bell events.
-class XWatcher
-{
-public:
-    XWatcher() : m_display(XOpenDisplay(nullptr))
-    {
-        int opcode, event, error, major = XkbMajorVersion, minor = XkbMinorVersion;
-        if (m_display && XkbQueryExtension(m_display, &opcode, &m_xkbEvent, &error, &major, &minor))
-            XkbSelectEvents(m_display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
-        Q_UNUSED(event);
-    }
-    ~XWatcher()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool ok() const { return m_display != nullptr; }
-
-    // Bells rung since the last resetBells().
-    int bells()
-    {
-        XSync(m_display, False);
-        while (XPending(m_display)) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type == m_xkbEvent
-                && reinterpret_cast<XkbAnyEvent &>(event).xkb_type == XkbBellNotify)
-                ++m_bells;
-        }
-        return m_bells;
-    }
-    void resetBells()
-    {
-        bells();
-        m_bells = 0;
-    }
-
-private:
-    Display *m_display;
-    int m_xkbEvent = -1;
-    int m_bells = 0;
-};
 
 QPoint centreOf(const QWidget *widget)
 {
@@ -120,7 +78,7 @@ private:
     void waitForCalculator();
     QString carnot() const { return qEnvironmentVariable("CARNOT_BIN"); }
 
-    std::unique_ptr<XWatcher> m_x;
+    std::unique_ptr<XBells> m_x;
     std::unique_ptr<XClient> m_client;
     toolkit::Host m_host;
     std::unique_ptr<app::TForm2> m_backdrop;
@@ -130,7 +88,7 @@ private:
 void TestEndToEnd::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    m_x = std::make_unique<XWatcher>();
+    m_x = std::make_unique<XBells>();
     QVERIFY(m_x->ok());
     m_client = std::make_unique<XClient>(qEnvironmentVariable("DISPLAY"));
     QVERIFY(m_client->ok());
@@ -147,7 +105,7 @@ void TestEndToEnd::init()
     m_backdrop->showMaximized();
     m_backdrop->activateWindow();
     waitForCalculator();
-    m_x->resetBells();
+    m_x->reset();
 }
 
 void TestEndToEnd::cleanup()
@@ -247,19 +205,19 @@ void TestEndToEnd::keyFilterOnTheRealLayout()
     xdotool({"key", "comma"});
     xdotool({"type", "5"});
     QTRY_COMPARE(m_form->txtT1->text(), QStringLiteral("12.5"));
-    QCOMPARE(m_x->bells(), 0);
+    QCOMPARE(m_x->count(), 0);
 
     xdotool({"key", "period"});             // a second point
     xdotool({"key", "a"});
     xdotool({"key", "minus"});
     xdotool({"key", "ctrl+v"});
-    QTRY_COMPARE(m_x->bells(), 4);
+    QTRY_COMPARE(m_x->count(), 4);
     QCOMPARE(m_form->txtT1->text(), QStringLiteral("12.5"));
 
-    m_x->resetBells();
+    m_x->reset();
     xdotool({"key", "ctrl+h"});
     QTRY_COMPARE(m_form->txtT1->text(), QStringLiteral("12."));
-    QCOMPARE(m_x->bells(), 0);
+    QCOMPARE(m_x->count(), 0);
 }
 
 void TestEndToEnd::arrowKeysSwitchVariants()

@@ -12,7 +12,7 @@
 #include <QProcess>
 #include <QTest>
 
-#include <X11/XKBlib.h>
+#include "xbells.h"
 
 #include <memory>
 
@@ -34,46 +34,6 @@ void xdotool(const QStringList &arguments)
     QVERIFY2(run(QStringLiteral("xdotool"), arguments), qPrintable(arguments.join(u' ')));
 }
 
-// A second X client that counts the server's XKB bell events.
-class Bells
-{
-public:
-    Bells() : m_display(XOpenDisplay(nullptr))
-    {
-        int opcode, error, major = XkbMajorVersion, minor = XkbMinorVersion;
-        if (m_display && XkbQueryExtension(m_display, &opcode, &m_xkbEvent, &error, &major, &minor))
-            XkbSelectEvents(m_display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
-    }
-    ~Bells()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool ok() const { return m_display && m_xkbEvent >= 0; }
-
-    int count()
-    {
-        XSync(m_display, False);
-        while (XPending(m_display)) {
-            XEvent event;
-            XNextEvent(m_display, &event);
-            if (event.type == m_xkbEvent
-                && reinterpret_cast<XkbAnyEvent &>(event).xkb_type == XkbBellNotify)
-                ++m_count;
-        }
-        return m_count;
-    }
-    void reset()
-    {
-        count();
-        m_count = 0;
-    }
-
-private:
-    Display *m_display;
-    int m_xkbEvent = -1;
-    int m_count = 0;
-};
 
 void clickAt(const QWidget *widget, int button = 1)
 {
@@ -116,7 +76,7 @@ private:
     void typeInto(toolkit::Edit *field, const QString &digits);
     void selectVariant(toolkit::RadioButton *radio);
 
-    std::unique_ptr<Bells> m_bells;
+    std::unique_ptr<XBells> m_bells;
     toolkit::Host m_host;
     std::unique_ptr<ui::TForm1> m_form;
 };
@@ -128,7 +88,7 @@ void TestEndToEndText::initTestCase()
     QByteArray query;
     QVERIFY(run(QStringLiteral("setxkbmap"), {"-query"}, &query));
     QVERIFY2(query.contains("layout:     cz"), query.constData());
-    m_bells = std::make_unique<Bells>();
+    m_bells = std::make_unique<XBells>();
     QVERIFY(m_bells->ok());
     QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
 }

@@ -2,22 +2,12 @@
 
 #include <QTest>
 
+#include "form_names.h"
+
 using form::KeyDecision;
 using form::KeyState;
 using Action = KeyDecision::Action;
 
-namespace form {
-// Found by QCOMPARE through argument-dependent lookup: failures then name the action.
-char *toString(KeyDecision::Action action)
-{
-    switch (action) {
-    case KeyDecision::Action::LetThrough: return qstrdup("LetThrough");
-    case KeyDecision::Action::Consume:    return qstrdup("Consume");
-    case KeyDecision::Action::Beep:       return qstrdup("Beep");
-    }
-    return qstrdup("?");
-}
-} // namespace form
 
 namespace {
 
