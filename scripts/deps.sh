@@ -11,6 +11,13 @@ for pkg in $wanted; do
     [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done
 
+# The browser tests install their pinned packages with npm. A Node.js from elsewhere
+# (NodeSource's, for one) carries npm itself; Debian's own nodejs needs the npm package.
+if ! command -v npm >/dev/null; then
+    status=$(dpkg-query -W -f='${Status}' npm 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=(npm)
+fi
+
 need_locale=0
 locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' || need_locale=1
 
