@@ -21,6 +21,16 @@ xcb_connection_t *x11Connection()
     return nullptr;
 }
 
+// The atom of `name`; with onlyIfExists, XCB_ATOM_NONE where no client has made it yet.
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists = false)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, onlyIfExists, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
 // An EWMH window manager names a check window of its own on the root window.
 bool windowManagerRunning()
 {
@@ -28,17 +38,13 @@ bool windowManagerRunning()
     if (!connection)
         return true;   // elsewhere the compositor places every window
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    static const char name[] = "_NET_SUPPORTING_WM_CHECK";
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-    bool running = false;
-    if (atom && atom->atom != XCB_ATOM_NONE) {
-        xcb_get_property_reply_t *check = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-        running = check && xcb_get_property_value_length(check) == 4;
-        free(check);
-    }
-    free(atom);
+    const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK", true);
+    if (check == XCB_ATOM_NONE)
+        return false;
+    xcb_get_property_reply_t *window = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    const bool running = window && xcb_get_property_value_length(window) == 4;
+    free(window);
     return running;
 }
 
@@ -170,16 +176,10 @@ void TForm2::keepCalculatorOffTaskBar()
     if (!connection || !m_calculator || !m_calculator->internalWinId())
         return;
     const auto window = static_cast<xcb_window_t>(m_calculator->internalWinId());
-    const auto atom = [connection](const char *name) {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        free(reply);
-        return result;
-    };
-    const xcb_atom_t states[] = {atom("_NET_WM_STATE_SKIP_TASKBAR"), atom("_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        2, states);
+    const xcb_atom_t states[] = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                 internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, internAtom(connection, "_NET_WM_STATE"),
+                        XCB_ATOM_ATOM, 32, 2, states);
     xcb_flush(connection);
 }
 

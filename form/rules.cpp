@@ -10,15 +10,22 @@ namespace {
 
 constexpr char16_t kBackspace = 8;   // also what Ctrl+H types
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // The length of the character that starts at `at`: two units for a surrogate pair.
 std::size_t characterLength(std::u16string_view text, std::size_t at)
 {
     if (at + 1 < text.size() && isHighSurrogate(text[at]) && isLowSurrogate(text[at + 1]))
         return 2;
     return 1;
+}
+
+// Where the character before `caret` starts, which backspace deletes: both halves of a
+// surrogate pair go together. `caret` is above 0.
+std::size_t characterStartBefore(std::u16string_view text, std::size_t caret)
+{
+    std::size_t from = caret - 1;
+    if (from > 0 && isLowSurrogate(text[from]) && isHighSurrogate(text[from - 1]))
+        --from;
+    return from;
 }
 
 // Only the ASCII digits: other scripts' digits would be let in, which the number reader
@@ -195,9 +202,7 @@ KeyDecision decideCommit(const KeyState &state, std::u16string_view typed)
                     break;
             } else if (outcome.key == kBackspace) {
                 if (!before.empty()) {
-                    std::size_t from = before.size() - 1;
-                    if (from > 0 && isLowSurrogate(before[from]) && isHighSurrogate(before[from - 1]))
-                        --from;
+                    const std::size_t from = characterStartBefore(before, before.size());
                     before.resize(from);
                     if (pointBefore >= int(from))
                         pointBefore = pointIn(before, 0);
@@ -252,9 +257,7 @@ FieldState letThrough(const KeyState &state, std::u16string_view key)
             return field;
     } else if (key == std::u16string_view(u"\b")) {
         if (caret > 0) {
-            std::size_t from = caret - 1;
-            if (from > 0 && isLowSurrogate(field.text[from]) && isHighSurrogate(field.text[from - 1]))
-                --from;
+            const std::size_t from = characterStartBefore(field.text, caret);
             field.text.erase(from, caret - from);
             field.caret = int(from);
         }

@@ -12,8 +12,7 @@
 #include <QTest>
 
 #include "xclient.h"
-
-#include <sys/prctl.h>
+#include "xserver.h"
 
 #include <cmath>
 #include <csignal>
@@ -26,47 +25,12 @@ constexpr QSize kCalculator(688, 376);
 constexpr QRgb kWindowColour = qRgb(247, 247, 239);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 
-// Servers and programs started here end with this test, even when it is killed (a CTest
-// timeout), instead of lingering.
-void endWithThisTest(QProcess &process)
+// An Xvfb screen of `size`, with the XTEST extension the input needs.
+QStringList xvfbScreen(QSize size)
 {
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    return {"-screen", "0", QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), "+extension",
+            "XTEST"};
 }
-
-// A private Xvfb. It picks a free display number itself and writes it to its standard
-// output once it accepts clients, so there is nothing to poll for.
-class XServer
-{
-public:
-    ~XServer()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-
-    bool start(QSize size)
-    {
-        endWithThisTest(m_process);
-        m_process.start(QStringLiteral("Xvfb"),
-                        {"-displayfd", "1", "-screen", "0",
-                         QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), "-nolisten",
-                         "tcp", "+extension", "XTEST"});
-        if (!m_process.waitForStarted())
-            return false;
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(10000))
-                return false;
-        }
-        m_display = QLatin1Char(':') + QString::fromLatin1(m_process.readLine()).trimmed();
-        return true;
-    }
-
-    QString display() const { return m_display; }
-
-private:
-    QProcess m_process;
-    QString m_display;
-};
 
 // Keys and pointer through the XTest extension of `display`.
 void xdotool(const QString &display, const QStringList &arguments)
@@ -247,7 +211,7 @@ void TestDesktop::runOnXvfb(QSize screen, const QByteArray &resources, const QSt
                             Shown &shown)
 {
     XServer server;
-    QVERIFY(server.start(screen));
+    QVERIFY(server.start(QStringLiteral("Xvfb"), xvfbScreen(screen)));
     XClient x(server.display());
     QVERIFY(x.ok());
     if (!resources.isEmpty())
@@ -376,7 +340,7 @@ void TestDesktop::startWeston()
     if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
         QSKIP("weston is not installed (Debian packages weston, qt6-wayland, xwayland)");
     m_westonHost = std::make_unique<XServer>();
-    QVERIFY(m_westonHost->start({1280, 1024}));
+    QVERIFY(m_westonHost->start(QStringLiteral("Xvfb"), xvfbScreen({1280, 1024})));
 
     const QString config = m_runtime.filePath(QStringLiteral("weston.ini"));
     QFile ini(config);

@@ -17,12 +17,12 @@
 #include <QTest>
 
 #include "xclient.h"
+#include "xserver.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,13 +38,6 @@ constexpr QRgb kWindowColour = qRgb(247, 247, 239);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 constexpr int kDockHeight = 30;
 
-// Servers, window managers and programs started here end with this test, even when it is
-// killed (a CTest timeout), instead of lingering.
-void endWithThisTest(QProcess &process)
-{
-    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-}
-
 QProcessEnvironment environmentFor(const QString &display)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -53,41 +46,6 @@ QProcessEnvironment environmentFor(const QString &display)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));   // this test's own offscreen
     return environment;
 }
-
-// An X server that writes its display number to its standard output once it accepts
-// clients (-displayfd), so there is nothing to poll for.
-class Server
-{
-public:
-    ~Server()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-
-    bool start(const QString &program, const QStringList &arguments, const QString &host = {})
-    {
-        endWithThisTest(m_process);
-        if (!host.isEmpty())
-            m_process.setProcessEnvironment(environmentFor(host));
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(program, QStringList{"-displayfd", "1", "-nolisten", "tcp"} + arguments);
-        if (!m_process.waitForStarted())
-            return false;
-        while (!m_process.canReadLine()) {
-            if (!m_process.waitForReadyRead(15000))
-                return false;
-        }
-        m_display = QLatin1Char(':') + QString::fromLatin1(m_process.readLine()).trimmed();
-        return true;
-    }
-
-    QString display() const { return m_display; }
-
-private:
-    QProcess m_process;
-    QString m_display;
-};
 
 // What the window manager tests ask of one X server, beside XClient's screenshots.
 class X
@@ -335,8 +293,8 @@ private:
     // xfconfd, which it reaches over the bus; KWin and mutter use it too) and the window
     // manager, ended in the reverse order, and then whatever they left running.
     struct Session {
-        std::unique_ptr<Server> host;
-        std::unique_ptr<Server> screen;
+        std::unique_ptr<XServer> host;
+        std::unique_ptr<XServer> screen;
         std::unique_ptr<QProcess> bus;
         QString busAddress;
         std::unique_ptr<QProcess> windowManager;
@@ -427,13 +385,13 @@ void TestWindowManagers::initTestCase()
 // window manager (if any) that is ready once this returns.
 void TestWindowManagers::startSession(Session &session, const QStringList &windowManager)
 {
-    session.host = std::make_unique<Server>();
+    session.host = std::make_unique<XServer>();
     QVERIFY(session.host->start(QStringLiteral("Xvfb"), {"-screen", "0", "1600x1200x24"}));
-    session.screen = std::make_unique<Server>();
+    session.screen = std::make_unique<XServer>();
     QVERIFY(session.screen->start(QStringLiteral("Xephyr"),
                                   {"-screen", QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
                                    "-resizeable", "-dpi", "96", "+extension", "XTEST", "-br"},
-                                  session.host->display()));
+                                  environmentFor(session.host->display())));
     session.x = std::make_unique<X>(session.screen->display());
     QVERIFY(session.x->ok());
     session.client = std::make_unique<XClient>(session.screen->display());

@@ -62,6 +62,13 @@ bool Edit::letThrough(QString &typed)
     return runHandler(m_host, this, [&] { onKeyPress(*this, typed); });
 }
 
+bool Edit::letPasteIn(QString &text)
+{
+    if (!onPaste)
+        return true;
+    return runHandler(m_host, this, [&] { onPaste(*this, text); });
+}
+
 void Edit::keyPressEvent(QKeyEvent *event)
 {
     QString typed = typedText(*event);
@@ -153,7 +160,7 @@ void Edit::pasteText(QString text, int caret, int selected)
 {
     if (isReadOnly())
         return;
-    if (onPaste && !runHandler(m_host, this, [&] { onPaste(*this, text); }))
+    if (!letPasteIn(text))
         return;
     if (selected > 0)
         setSelection(caret, selected);
@@ -186,7 +193,7 @@ void Edit::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    if (onPaste && !runHandler(m_host, this, [&] { onPaste(*this, text); })) {
+    if (!letPasteIn(text)) {
         QDragLeaveEvent leave;
         QLineEdit::dragLeaveEvent(&leave);
         event->ignore();

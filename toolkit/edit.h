@@ -51,6 +51,8 @@ protected:
 private:
     // Runs onKeyPress; true when the (perhaps rewritten) text is to go in as typed.
     bool letThrough(QString &typed);
+    // Runs onPaste; true when the (perhaps rewritten) text is to go in.
+    bool letPasteIn(QString &text);
 
     Host &m_host;
 };

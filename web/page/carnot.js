@@ -243,25 +243,21 @@
             next.select();
     }
 
-    function playCommentary() {
-        commentary.pause();
-        try {
-            commentary.currentTime = 0;
-        } catch {
-            // not loaded yet: it starts from the beginning anyway
-        }
-        const playing = commentary.play();
-        if (playing)
-            playing.catch(() => {});       // no sound device or no file: silence
-    }
-
     function stopCommentary() {
         commentary.pause();
         try {
             commentary.currentTime = 0;
         } catch {
-            // nothing loaded, nothing to rewind
+            // nothing loaded, nothing to rewind: it starts from the beginning anyway
         }
+    }
+
+    // Play starts the recording again from its beginning, also while it plays.
+    function playCommentary() {
+        stopCommentary();
+        const playing = commentary.play();
+        if (playing)
+            playing.catch(() => {});       // no sound device or no file: silence
     }
 
     // The close glyph ends the presentation as far as a page can: the sound stops, full
