@@ -5,15 +5,13 @@
 // window states, as the exact text the computed field shows. No state, no locale: the caller
 // passes the decimal separator of the results; input is always read with a point.
 
+#include "calc/Variant.h"
 #include "calc/extended.h"
 
 #include <string>
 #include <string_view>
 
 namespace calc {
-
-// Which quantity is computed: E from T1 and T2, T2 from T1 and E, T1 from T2 and E.
-enum TCalcVariant { cvT1T2, cvT1E, cvT2E };
 
 // The longest leading number of a UTF-8 text, rounded to the nearest double; text without
 // one reads as 0. After white space (ASCII only) and an optional sign: digits with at most

@@ -21,6 +21,8 @@ void Calculator::setText(Field field, std::u16string text)
         return;
     state.text = std::move(text);
     state.caret = int(state.text.size());
+    if (field == variantFields(m_variant).result)
+        m_resultChanged = true;
     changed(field);
 }
 
@@ -120,6 +122,15 @@ void Calculator::selectVariant(calc::TCalcVariant variant)
         setText(field, u"");
     for (int f = 0; f < 3; ++f)
         m_look.colour[f] = look.colour[f];
+}
+
+std::u16string Calculator::takeAnnouncement()
+{
+    if (!m_resultChanged)
+        return {};
+    m_resultChanged = false;
+    const Field result = variantFields(m_variant).result;
+    return announcement(result, text(result));
 }
 
 } // namespace form

@@ -44,6 +44,11 @@ public:
     // A click on a variant's radio button or caption: nothing when it is the current one.
     void selectVariant(calc::TCalcVariant variant);
 
+    // What to say once typing pauses (the face times the pause): the announcement of the
+    // computed field when its text changed since the last call, otherwise nothing, so that
+    // a result is said once however many keystrokes led to it.
+    std::u16string takeAnnouncement();
+
 private:
     struct Entry {
         std::u16string text;
@@ -64,6 +69,7 @@ private:
     Entry m_fields[3];
     std::u16string m_separator;
     bool m_white = false;
+    bool m_resultChanged = false;
 };
 
 } // namespace form

@@ -6,7 +6,7 @@
 // texts; the web page runs them through Calculator. Texts are UTF-16, as text fields hold
 // them, so carets and lengths count the same units on both.
 
-#include "calc/EfficiencyModel.h"
+#include "calc/Variant.h"
 
 #include <optional>
 #include <string>
@@ -134,5 +134,13 @@ struct VariantLook {
 };
 VariantLook variantLook(calc::TCalcVariant variant);
 inline constexpr Field kEmptyingOrder[3] = {Field::E, Field::T1, Field::T2};
+
+// What a screen reader says of the computed field once typing pauses, the same on every
+// face: the quantity as its caption names it and the field's text, a number with its unit,
+// an error word after a colon. An empty field says nothing.
+//   E, "50,00"      -> "Účinnost 50,00 %"      T2, "CHYBA"      -> "Chladič T₂: CHYBA"
+//   T1, "300.00"    -> "Ohřívač T₁ 300.00 K"   T2, "0K - Nelze" -> "Chladič T₂: 0K - Nelze"
+//   E, ""           -> ""
+std::u16string announcement(Field result, std::u16string_view text);
 
 } // namespace form

@@ -75,6 +75,9 @@ private slots:
     void calculatorPasteMendsTheComma();
     void calculatorComputedFieldNeverChangesByTyping();
     void calculatorEditsAndSeparator();
+    void announcement_data();
+    void announcement();
+    void announcementOncePerPause();
 };
 
 // Typing that arrives as one piece, as an input method or a compose sequence delivers it.
@@ -468,6 +471,53 @@ void TestForm::calculatorEditsAndSeparator()
     QCOMPARE(shown(calculator, Field::E), "CHYBA");
     calculator.edited(Field::T2, u"400", 3);
     QCOMPARE(shown(calculator, Field::E), "20,00");
+}
+
+void TestForm::announcement_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("efficiency") << int(Field::E) << "50,00" << QString::fromUtf16(u"Účinnost 50,00 %");
+    QTest::newRow("cooler") << int(Field::T2) << "300.00" << QString::fromUtf16(u"Chladič T₂ 300.00 K");
+    QTest::newRow("heater, exponent") << int(Field::T1) << "4.02108862642170062E18"
+                                      << QString::fromUtf16(u"Ohřívač T₁ 4.02108862642170062E18 K");
+    QTest::newRow("negative") << int(Field::E) << "-2,50"
+                                                       << QString::fromUtf16(u"Účinnost -2,50 %");
+    QTest::newRow("error word") << int(Field::T2) << "CHYBA" << QString::fromUtf16(u"Chladič T₂: CHYBA");
+    QTest::newRow("0K starts with a digit") << int(Field::T2) << "0K - Nelze"
+                                            << QString::fromUtf16(u"Chladič T₂: 0K - Nelze");
+    QTest::newRow("Nelze") << int(Field::T1) << "Nelze" << QString::fromUtf16(u"Ohřívač T₁: Nelze");
+    QTest::newRow("empty says nothing") << int(Field::E) << "" << "";
+}
+
+void TestForm::announcement()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, words);
+    QCOMPARE(q(form::announcement(Field(field), text.toStdU16String())), words);
+}
+
+void TestForm::announcementOncePerPause()
+{
+    Calculator calculator(u",");
+    typeKeys(calculator, Field::T1, "600");
+    QCOMPARE(q(calculator.takeAnnouncement()), "");   // T2 missing: no result to say
+    typeKeys(calculator, Field::T2, "300");
+    QCOMPARE(q(calculator.takeAnnouncement()), QString::fromUtf16(u"Účinnost 50,00 %"));
+    QCOMPARE(q(calculator.takeAnnouncement()), "");   // said once
+    // A keystroke that leaves the result as it was says nothing new; a refused one neither.
+    typeKeys(calculator, Field::T1, "a");
+    QCOMPARE(q(calculator.takeAnnouncement()), "");
+    typeKeys(calculator, Field::T2, "0");
+    QCOMPARE(q(calculator.takeAnnouncement()), QString::fromUtf16(u"Účinnost: CHYBA"));
+    // A variant switch empties the result: nothing to say until the new one is computed.
+    calculator.selectVariant(calc::cvT1E);
+    QCOMPARE(q(calculator.takeAnnouncement()), "");
+    typeKeys(calculator, Field::T1, "400");
+    typeKeys(calculator, Field::E, "25");
+    QCOMPARE(q(calculator.takeAnnouncement()), QString::fromUtf16(u"Chladič T₂ 300,00 K"));
 }
 
 QTEST_APPLESS_MAIN(TestForm)
