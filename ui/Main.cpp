@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "toolkit/accessible.h"
+#include "toolkit/announcer.h"
 #include "toolkit/font.h"
 #include "toolkit/jpeg.h"
 
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QResource>
 #include <QScreen>
+#include <QTimer>
 
 namespace ui {
 
@@ -165,6 +167,31 @@ void describeForAssistiveTechnology(TForm1 &form)
         toolkit::setAccessibleHidden(form.findChild<QWidget *>(QString::fromLatin1(piece)));
 }
 
+// A screen reader speaks only the focused field, so a pupil who cannot see the window would
+// never hear the result. Once typing pauses for half a second the new result is said, once
+// however many keystrokes led to it, without moving the focus from the field being typed into.
+void announceResultsWhenTypingPauses(TForm1 &form)
+{
+    auto *announcer = new toolkit::Announcer(&form);
+    auto *pause = new QTimer(announcer);
+    pause->setSingleShot(true);
+    pause->setInterval(500);
+    for (toolkit::Edit *edit : {form.txtT1, form.txtT2, form.txtE})
+        QObject::connect(edit, &QLineEdit::textChanged, pause, qOverload<>(&QTimer::start));
+    QObject::connect(pause, &QTimer::timeout, announcer, [&form, announcer, said = QString()]() mutable {
+        const form::Field result = form::variantFields(form.currentVariant()).result;
+        toolkit::Edit *field = result == form::Field::T1   ? form.txtT1
+                               : result == form::Field::T2 ? form.txtT2
+                                                           : form.txtE;
+        if (field->text() == said)
+            return;
+        said = field->text();
+        const std::u16string words = form::announcement(result, said.toStdU16String());
+        if (!words.empty())
+            announcer->say(QString::fromStdU16String(words));
+    });
+}
+
 template <typename Control, typename... Args>
 Control *place(QWidget *parent, const char *name, int x, int y, Args &&...args)
 {
@@ -258,6 +285,7 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
 
     onCloseQuery = [this](toolkit::Form &, bool &canClose) { FormCloseQuery(canClose); };
     describeForAssistiveTechnology(*this);
+    announceResultsWhenTypingPauses(*this);
     FormCreate();
 }
 
