@@ -280,6 +280,7 @@ void TestAccessibility::fieldsReadAsQtsOwnLineEdit_data()
     QTest::addColumn<bool>("readOnly");
     QTest::newRow("empty") << "" << -1 << 0 << 0 << false;
     QTest::newRow("caret inside") << "312.5" << -1 << 0 << 2 << false;
+    QTest::newRow("caret at the end") << "600" << -1 << 0 << 3 << false;
     QTest::newRow("selection") << "312.5" << 1 << 3 << 0 << false;
     QTest::newRow("read-only result") << "40,00" << -1 << 0 << 0 << true;
     QTest::newRow("read-only, all selected") << "CHYBA" << 0 << 5 << 0 << true;
@@ -331,7 +332,7 @@ void TestAccessibility::fieldsReadAsQtsOwnLineEdit()
     tb->selection(0, &startB, &endB);
     QCOMPARE(startA, startB);
     QCOMPARE(endA, endB);
-    // Offsets inside the text only: Qt's own search loops forever past its end.
+    // Offsets inside the text only: Qt's own search loops forever at its end.
     QList<int> offsets = {-2};
     for (int offset = 0; offset < text.size(); offset += 2)
         offsets << offset;
@@ -346,6 +347,15 @@ void TestAccessibility::fieldsReadAsQtsOwnLineEdit()
             QCOMPARE(endA, endB);
         }
     }
+    // One run without attributes over the whole text, from any offset. (Qt's own line edit
+    // reports an empty run at each offset, and Orca reads "60" of "600".)
+    for (int offset = 0; offset < text.size(); ++offset) {
+        startA = endA = -9;
+        QVERIFY(ta->attributes(offset, &startA, &endA).isEmpty());
+        QCOMPARE(startA, 0);
+        QCOMPARE(endA, text.size());
+    }
+
     // Where a character stands, within a pixel or two of where Qt measures it.
     for (int offset = 0; offset < ta->characterCount(); ++offset) {
         const QRect ra = ta->characterRect(offset);

@@ -220,9 +220,14 @@ public:
         edit()->setCursorPosition(end);
         edit()->setCursorPosition(start);
     }
+    // Plain text: one run without attributes over the whole text. Qt's line edit reports an
+    // empty run at each offset, and Orca, reading the line run by run, drops its last
+    // character: "60" for 600.
     QString attributes(int offset, int *start, int *end) const override
     {
-        *start = *end = offset;     // plain text: no attributes
+        Q_UNUSED(offset);
+        *start = 0;
+        *end = characterCount();
         return {};
     }
 

@@ -4,6 +4,7 @@
 #   run.sh speech CARNOT            Orca on the real program: what a blind pupil hears
 #   run.sh writes CARNOT            an AT-SPI client writing into the fields
 #   run.sh events TST_ACCESSIBILITY the Qt-level tests that need Qt's accessibility on
+# ORCA_DEBUG=1 keeps the folder with Orca's debug log, the speech and the program's output.
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/session.sh"
@@ -17,7 +18,7 @@ finish() {
     local status=$?
     [[ -n "$carnot_pid" ]] && kill "$carnot_pid" 2>/dev/null && wait "$carnot_pid" 2>/dev/null
     stop_session
-    if (( status != 0 )); then
+    if (( status != 0 )) || [[ -n "${ORCA_DEBUG:-}" ]]; then
         echo "--- left in $work" >&2
     else
         rm -rf "$work"

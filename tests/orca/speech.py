@@ -51,6 +51,15 @@ check(focused(t2), "the focus stays in T₂")
 mark = len(said())
 xdotool("key", "shift+Tab")
 check(said_since(mark, "teplota ohřívače"), "Shift+Tab back into T₁ says its name")
+check(said_since(mark, "600"), "and reads its text whole")
+
+# A click into T₂ says its name too.
+extents = t2.get_extents(Atspi.CoordType.SCREEN)
+mark = len(said())
+xdotool("mousemove", "--sync", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
+xdotool("click", "1")
+check(said_since(mark, "teplota chladiče"), "a click into T₂ says its name")
+check(wait_until(lambda: focused(t2), 10) is not None, "T₂ has the focus")
 
 print("Orca said:", *said(), sep="\n  ")
 finish()
