@@ -1,5 +1,8 @@
 #include "toolkit/edit.h"
 
+#include "toolkit/accessible.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,6 +15,7 @@ namespace toolkit {
 Edit::Edit(Host &host, QWidget *parent)
     : QLineEdit(parent), m_host(host)
 {
+    installAccessibility();
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (onChange && !m_quiet)
             runHandler(m_host, this, [this] { onChange(*this); });
@@ -202,6 +206,25 @@ void Edit::contextMenuEvent(QContextMenuEvent *event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();
+}
+
+namespace {
+
+void holdBack(QAccessibleEvent *) {}
+
+} // namespace
+
+// A screen reader says which field the pupil enters when it hears of the focus. Qt tells
+// assistive technologies of the focus only after this handler, in which the line edit selects
+// the text (entering with Tab) and reports the caret and the selection; Orca takes such a
+// report as the focus having moved there already, and says nothing of the field when the focus
+// event follows. Those two reports are held back here: the focus event comes first and alone,
+// and the screen reader reads the field, its text and selection as it announces it.
+void Edit::focusInEvent(QFocusEvent *event)
+{
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(holdBack);
+    QLineEdit::focusInEvent(event);
+    QAccessible::installUpdateHandler(previous);
 }
 
 QMenu *createFieldContextMenu(Edit &edit)

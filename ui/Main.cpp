@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "toolkit/accessible.h"
+#include "toolkit/announcer.h"
 #include "toolkit/font.h"
 #include "toolkit/jpeg.h"
 
@@ -8,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QResource>
+#include <QTimer>
 
 namespace ui {
 
@@ -243,6 +245,18 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
 
     onCloseQuery = [this](toolkit::Form &, bool &canClose) { FormCloseQuery(canClose); };
     describeForAssistiveTechnology(*this);
+    // A screen reader speaks only the focused field, so a pupil who cannot see the window
+    // would never hear the result: once typing pauses for half a second the form says it,
+    // once however many keystrokes led to it, and the focus stays where the pupil types.
+    m_announcer = new toolkit::Announcer(this);
+    m_pause.setObjectName(QStringLiteral("announcementPause"));
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(500);
+    connect(&m_pause, &QTimer::timeout, this, [this] {
+        const std::u16string words = m_form.takeAnnouncement();
+        if (!words.empty())
+            m_announcer->say(QString::fromStdU16String(words));
+    });
     FormCreate();
 }
 
@@ -288,6 +302,7 @@ void TForm1::readSeparator()
 
 void TForm1::render(const toolkit::Edit *active)
 {
+    m_pause.start();
     const bool newVariant = m_shownVariant != m_form.variant();
     m_shownVariant = m_form.variant();
     for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {

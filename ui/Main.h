@@ -3,6 +3,7 @@
 #include "calc/Variant.h"
 #include "controls/Obrazky.h"
 #include "form/Calculator.h"
+#include "toolkit/announcer.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
@@ -10,6 +11,7 @@
 #include "toolkit/radiobutton.h"
 
 #include <QByteArray>
+#include <QTimer>
 
 #include <vector>
 
@@ -83,6 +85,8 @@ private:
     toolkit::TImage *makeHolder(const char *name, const char *resource);
 
     form::Calculator m_form;
+    toolkit::Announcer *m_announcer;
+    QTimer m_pause{this};       // typing pauses: the form's announcement is said
     calc::TCalcVariant m_shownVariant = calc::cvT1T2;
     form::Rgb m_shownColour[3];
     QByteArray m_commentary;
