@@ -53,5 +53,6 @@ EMSCRIPTEN_BINDINGS(carnot)
                                                      int selected) {
                           c.paste(f, clipboard, caret, selected);
                       }))
-            .function("selectVariant", &Calculator::selectVariant);
+            .function("selectVariant", &Calculator::selectVariant)
+            .function("takeAnnouncement", &Calculator::takeAnnouncement);
 }

@@ -19,7 +19,9 @@ fi
 cmake --build "$work"          # the page's module, and the model's cases for Node.js
 
 mkdir -p "$out"
-cp "$root/web/page/index.html" "$root/web/page/carnot.css" "$root/web/page/carnot.js" "$out/"
+page="$root/web/page"
+cp "$page/index.html" "$page/carnot.css" "$page/carnot.js" "$page/manifest.webmanifest" \
+   "$page/robots.txt" "$out/"
 cp "$work/carnot_core.js" "$out/"
 # The WebAssembly as a script, since a page from file:// may run scripts beside it but not
 # fetch files. It starts compiling the module at once, while the page's other scripts load.
@@ -35,9 +37,15 @@ cp "$work/carnot_core.js" "$out/"
     echo "})();"
 } >"$out/carnot_wasm.js"
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
-for media in title.jpg Kom.jpg KomCer.jpg KomNop.jpg KomCerNop.jpg close.bmp AUDIO1.wav; do
-    cp "$root/resources/$media" "$out/"
-done
+# The icons of the installed page (web/make_icons.js draws them from the program's icon).
+cp "$root/web/icons/"*.png "$out/"
+cp "$root/resources/AUDIO1.wav" "$out/"
+rm -f "$out"/*.jpg "$out/close.bmp"      # the pictures of earlier builds
+# The pictures as vectors, which stay sharp on any screen (Debian's fonttools; Python's
+# own, not one that a version manager may put first on the PATH).
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+"$python" "$root/web/pictures.py" "$out"
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
 # may not load fonts from files beside it. Liberation Sans Narrow keeps the Latin letters
@@ -71,3 +79,10 @@ cp "$root/LICENSE" "$out/LICENSE"
         cat "/usr/share/doc/${doc%%:*}/copyright"
     done
 } >"$out/NOTICE.txt"
+
+# The service worker last: its cache is named after everything else in the folder, so a
+# page that changed in any file is a new version that replaces the old cache.
+files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
+version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
+list=$(printf '%s\n' $files | sed 's/.*/"&"/' | paste -sd, -)
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$list]|" "$page/sw.js" >"$out/sw.js"
