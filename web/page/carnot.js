@@ -392,12 +392,12 @@
         // row shorter, and the button with them.
         const hover = (button, lit) => {
             const picture = button.querySelector('img');
-            const normal = { src: picture.src, height: picture.height };
+            const normal = { src: picture.src, height: Number(picture.getAttribute('height')) };
             const show = (src, height) => {
                 picture.src = src;
                 picture.height = height;
             };
-            button.addEventListener('pointerenter', () => show(lit.src, lit.naturalHeight || 26));
+            button.addEventListener('pointerenter', () => show(lit.src, Number(lit.getAttribute('height')) || 26));
             button.addEventListener('pointerleave', () => show(normal.src, normal.height));
         };
         hover($('Image21'), $('KomCer'));
@@ -411,7 +411,8 @@
 
         // A click on the black backdrop asks for full screen, where the browser allows it.
         $('Form2').addEventListener('click', (e) => {
-            if (e.target !== e.currentTarget || page.ended || document.fullscreenElement)
+            if ((e.target !== e.currentTarget && e.target !== captions) || page.ended
+                || document.fullscreenElement)
                 return;
             if (document.fullscreenEnabled)
                 document.documentElement.requestFullscreen().catch(() => {});
