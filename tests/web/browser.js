@@ -10,18 +10,30 @@ const { chromium } = require('playwright-core');
 const root = path.resolve(__dirname, '../..');
 const chromiumPath = process.env.CARNOT_CHROMIUM || '/usr/bin/chromium';
 
+const flags = [
+    '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=no-user-gesture-required',
+];
+
 async function launch(options = {}) {
     // Playwright starts the browser on a fresh temporary profile of its own, removed when
     // it closes (it refuses a --user-data-dir of ours).
     return chromium.launch({
         executablePath: chromiumPath,
         headless: true,
-        args: [
-            '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-            '--disable-background-networking', '--disable-component-update', '--disable-sync',
-            '--autoplay-policy=no-user-gesture-required',
-            ...(options.args || []),
-        ],
+        args: [...flags, ...(options.args || [])],
+    });
+}
+
+// A browser with a profile of its own in a new empty folder, as a pupil's browser has one:
+// only there will Chromium install a page. Resolves to a context.
+async function launchProfile(folder, options = {}) {
+    return chromium.launchPersistentContext(folder, {
+        executablePath: chromiumPath,
+        headless: true,
+        args: flags,
+        ...options,
     });
 }
 
@@ -37,8 +49,8 @@ const types = {
 };
 
 // A small static server of a folder on the loopback, with byte ranges for the recording.
-// Resolves to { base, close() }.
-async function serve(folder) {
+// Resolves to { base, close() }; port 0 takes a free one.
+async function serve(folder, port = 0) {
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
         const file = path.join(folder, name === '/' ? 'index.html' : name);
@@ -59,7 +71,7 @@ async function serve(folder) {
             response.writeHead(200, headers).end(data);
         }
     });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    await new Promise((resolve) => server.listen(port, '127.0.0.1', resolve));
     return {
         base: `http://127.0.0.1:${server.address().port}/`,
         close: () => new Promise((resolve) => {
@@ -69,4 +81,4 @@ async function serve(folder) {
     };
 }
 
-module.exports = { launch, pageFolder, root, serve };
+module.exports = { launch, launchProfile, pageFolder, root, serve };

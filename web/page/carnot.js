@@ -263,6 +263,8 @@
     // The core has arrived: what the pupil did meanwhile goes through it in order. The
     // fields held nothing, so each text goes in at the caret the core left in its field.
     function catchUp() {
+        if (pending.length)
+            knowSeparator();
         let refused = false;
         for (const event of pending) {
             if (event.kind === 'variant') {
