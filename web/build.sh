@@ -22,9 +22,9 @@ mkdir -p "$out"
 page="$root/web/page"
 cp "$page/index.html" "$page/carnot.css" "$page/carnot.js" "$page/manifest.webmanifest" \
    "$page/robots.txt" "$out/"
-cp "$work/carnot_core.js" "$out/"
-# The WebAssembly as a script, since a page from file:// may run scripts beside it but not
-# fetch files. It starts compiling the module at once, while the page's other scripts load.
+cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
+# The WebAssembly also as a script, since a page from file:// may run scripts beside it but
+# not fetch files; the page loads it only there.
 {
     echo "'use strict';"
     echo "// carnot's core (web/bindings.cpp, form/, calc/) as WebAssembly, base64-encoded."

@@ -45,7 +45,7 @@ function pageFolder() {
 const types = {
     '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
     '.svg': 'image/svg+xml', '.png': 'image/png', '.wav': 'audio/wav', '.txt': 'text/plain',
-    '.webmanifest': 'application/manifest+json',
+    '.webmanifest': 'application/manifest+json', '.wasm': 'application/wasm',
 };
 
 // A small static server of a folder on the loopback, with byte ranges for the recording.

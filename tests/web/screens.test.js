@@ -161,7 +161,7 @@ test('a late core: keys typed meanwhile wait, go through it in order, and the fo
     const page = await context.newPage();
     let release;
     const held = new Promise((resolve) => { release = resolve; });
-    await page.route('**/carnot_wasm.js', async (route) => {
+    await page.route('**/carnot_core.wasm', async (route) => {
         await held;
         await route.continue();
     });

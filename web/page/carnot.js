@@ -425,11 +425,21 @@
         });
     }
 
-    // carnot_wasm.js runs as soon as it has arrived and compiles the module while the page
-    // is still being laid out; Emscripten's glue gets the instance.
-    const compiled = self.carnotWasm || new Promise((resolve) => {
-        $('carnot_wasm').addEventListener('load', () => resolve(self.carnotWasm));
-    });
+    // The core's WebAssembly. Served over HTTP(S), the browser compiles it while it streams
+    // in, off the page's thread. Opened as a file, the page may run scripts beside it but not
+    // fetch files, so the module comes inside carnot_wasm.js, which compiles it.
+    function compileFromScript() {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = 'carnot_wasm.js';
+            script.onload = () => resolve(self.carnotWasm);
+            script.onerror = reject;
+            document.head.append(script);
+        });
+    }
+    const compiled = /^https?:$/.test(location.protocol) && WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(fetch('carnot_core.wasm')).catch(compileFromScript)
+        : compileFromScript();
     const instantiateWasm = (imports, receive) => {
         compiled
             .then((module) => WebAssembly.instantiate(module, imports))
