@@ -84,5 +84,7 @@ cp "$root/LICENSE" "$out/LICENSE"
 # page that changed in any file is a new version that replaces the old cache.
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
-list=$(printf '%s\n' $files | sed 's/.*/"&"/' | paste -sd, -)
-sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$list]|" "$page/sw.js" >"$out/sw.js"
+quoted() { sed 's/.*/"&"/' | paste -sd, -; }
+first=$(printf '%s\n' $files | grep -v '\.wav$' | quoted)
+later=$(printf '%s\n' $files | grep '\.wav$' | quoted)
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"

@@ -33,6 +33,16 @@ async function open(options = {}, url = server.base) {
     return page;
 }
 
+// Waits until an asynchronous function in the page resolves to something true.
+async function until(page, fn, arg) {
+    for (let tries = 0; tries < 300; ++tries) {
+        if (await page.evaluate(fn, arg))
+            return;
+        await page.waitForTimeout(100);
+    }
+    throw new Error(`never came true: ${fn}`);
+}
+
 const texts = (page) => page.$$eval('#txtT1, #txtT2, #txtE', (f) => f.map((x) => x.value));
 const controls = ['#chkT1T2', '#chkT1E', '#chkT2E', '#txtT1', '#txtT2', '#txtE', '#Image21',
                   '#Image22', '#Image5'];
@@ -199,6 +209,8 @@ test('over HTTP the page installs, keeps its folder, works offline and takes a n
         assert.equal(manifest.lang, 'cs');
         assert.deepEqual(manifest.icons.map((i) => `${i.sizes} ${i.purpose}`),
                          ['192x192 any', '512x512 any', '512x512 maskable']);
+        // The recording follows a little later.
+        await until(page, async () => !!(await caches.match('AUDIO1.wav')));
         const before = await page.evaluate(() => caches.keys());
         assert.equal(before.length, 1);
 
@@ -212,6 +224,9 @@ test('over HTTP the page installs, keeps its folder, works offline and takes a n
         await page.click('#txtT2');
         await page.keyboard.type('300');
         assert.deepEqual(await texts(page), ['600', '300', '50,00']);
+        await page.click('#Image21');
+        await page.waitForFunction(() => document.getElementById('AUDIO1').currentTime > 0.3);
+        await page.click('#Image22');
 
         // A new version on the same address replaces the cache once it is complete.
         await context.setOffline(false);
@@ -219,7 +234,7 @@ test('over HTTP the page installs, keeps its folder, works offline and takes a n
         fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const version = '[^']*'/, "const version = 'next'"));
         local = await serve(copy, Number(new URL(local.base).port));
         await page.reload();
-        await page.waitForFunction(async () => (await caches.keys()).join() === 'carnot-next');
+        await until(page, async () => (await caches.keys()).join() === 'carnot-next');
         assert.ok(before[0].startsWith('carnot-') && before[0] !== 'carnot-next');
     } finally {
         await context.close();

@@ -472,6 +472,13 @@
 
     // Served over HTTP(S), the page keeps its folder in a cache for offline use; opened as
     // a file it needs none.
-    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol))
-        addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+    // The recording follows a few seconds after the page has loaded (see sw.js).
+    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
+        addEventListener('load', () => {
+            navigator.serviceWorker.register('sw.js').catch(() => {});
+            navigator.serviceWorker.ready.then((registration) => setTimeout(() => {
+                registration.active?.postMessage('cache the rest');
+            }, 3000));
+        });
+    }
 })();

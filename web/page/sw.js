@@ -1,10 +1,13 @@
 // The page's service worker, for a page served over HTTP(S): the first visit puts the whole
 // folder into a cache, and from then on the page comes from there, with or without a
-// network. web/build.sh writes the folder's version and file list in; a new version is a
-// new cache, which replaces the old one as soon as it is complete.
+// network. web/build.sh writes the folder's version and file lists in; a new version is a
+// new cache, which replaces the old one as soon as it is complete. The recording, nine
+// tenths of the folder, follows when the page asks for it once it has been idle a while,
+// so that on a slow line it does not hold up the first visit.
 'use strict';
 const version = '@VERSION@';
 const files = @FILES@;
+const later = @LATER@;
 const cacheName = `carnot-${version}`;
 
 self.addEventListener('install', (event) => {
@@ -19,6 +22,13 @@ self.addEventListener('activate', (event) => {
             .filter((key) => key.startsWith('carnot-') && key !== cacheName)
             .map((key) => caches.delete(key))))
         .then(() => self.clients.claim()));
+});
+
+self.addEventListener('message', (event) => {
+    if (event.data !== 'cache the rest')
+        return;
+    event.waitUntil(caches.open(cacheName).then((cache) => Promise.all(later.map((file) =>
+        cache.match(file).then((hit) => hit || cache.add(file))))));
 });
 
 // The recording is asked for in byte ranges; the cache holds it whole, so the range is cut
@@ -47,7 +57,9 @@ self.addEventListener('fetch', (event) => {
     if (request.method !== 'GET')
         return;
     event.respondWith(caches.open(cacheName)
-        .then((cache) => cache.match(request, { ignoreSearch: true, ignoreVary: true }))
+        // Matched by address alone: the browser's headers (a range among them) are no part
+        // of what the page asks for.
+        .then((cache) => cache.match(request.url, { ignoreSearch: true, ignoreVary: true }))
         .then((hit) => {
             if (!hit)
                 return fetch(request);
