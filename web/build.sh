@@ -20,8 +20,8 @@ cmake --build "$work"          # the page's module, and the model's cases for No
 
 mkdir -p "$out"
 page="$root/web/page"
-cp "$page/index.html" "$page/carnot.css" "$page/carnot.js" "$page/manifest.webmanifest" \
-   "$page/robots.txt" "$out/"
+cp "$page/index.html" "$page/carnot.css" "$page/carnot.js" "$page/separator.js" \
+   "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
 cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
 # not fetch files; the page loads it only there.

@@ -43,14 +43,31 @@
     }
 
     // The browser takes a good while to load its number formats the first time, so the
-    // page learns the separator once it is shown and idle, or at the first change of a
+    // page learns the separator in a worker (served over HTTP(S)) or once it is shown and
+    // idle (from a file, where a page may start no worker), or at the first change of a
     // field if that comes sooner: never later than the first result.
     let separatorKnown = false;
+    let separatorFound = null;      // what the worker found
     function knowSeparator() {
         if (separatorKnown || !calc)
             return;
         separatorKnown = true;
-        calc.setDecimalSeparator(decimalSeparator());
+        calc.setDecimalSeparator(separatorFound ?? decimalSeparator());
+    }
+    let separatorWorker = null;
+    if (/^https?:$/.test(location.protocol) && window.Worker) {
+        try {
+            separatorWorker = new Worker('separator.js');
+            separatorWorker.onmessage = (event) => {
+                separatorWorker.terminate();
+                separatorFound = String(event.data);
+                knowSeparator();
+            };
+            separatorWorker.onerror = () => { separatorWorker = null; };
+            separatorWorker.postMessage(navigator.language);
+        } catch {
+            separatorWorker = null;
+        }
     }
 
     let audio = null;
@@ -467,7 +484,10 @@
         page.ready = true;
         page.readyAt = performance.now();
         document.documentElement.dataset.ready = 'true';
-        (window.requestIdleCallback || setTimeout)(knowSeparator);
+        if (separatorFound !== null)
+            knowSeparator();
+        else if (!separatorWorker)
+            (window.requestIdleCallback || setTimeout)(knowSeparator);
     });
 
     // Served over HTTP(S), the page keeps its folder in a cache for offline use; opened as
