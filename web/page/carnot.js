@@ -484,6 +484,10 @@
         page.ready = true;
         page.readyAt = performance.now();
         document.documentElement.dataset.ready = 'true';
+        if (document.readyState === 'complete')
+            keepOffline();
+        else
+            addEventListener('load', keepOffline);
         if (separatorFound !== null)
             knowSeparator();
         else if (!separatorWorker)
@@ -491,14 +495,15 @@
     });
 
     // Served over HTTP(S), the page keeps its folder in a cache for offline use; opened as
-    // a file it needs none.
-    // The recording follows a few seconds after the page has loaded (see sw.js).
-    if ('serviceWorker' in navigator && /^https?:$/.test(location.protocol)) {
-        addEventListener('load', () => {
-            navigator.serviceWorker.register('sw.js').catch(() => {});
-            navigator.serviceWorker.ready.then((registration) => setTimeout(() => {
-                registration.active?.postMessage('cache the rest');
-            }, 3000));
-        });
+    // a file it needs none. The service worker starts once the page has loaded and its core
+    // is ready, so that it takes no bandwidth from them; the recording follows a few
+    // seconds later (see sw.js).
+    function keepOffline() {
+        if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
+            return;
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+        navigator.serviceWorker.ready.then((registration) => setTimeout(() => {
+            registration.active?.postMessage('cache the rest');
+        }, 3000));
     }
 })();
