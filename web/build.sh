@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web page into one folder (default build/web): the form's rules and the model
-# compiled to WebAssembly with Debian's Emscripten, the page, its pictures and recording,
-# and the two typefaces cut down to the characters the page shows. The folder works opened
-# as a file and from any static web server.
+# compiled to WebAssembly with Debian's Emscripten, the page, its vector pictures, icons and
+# recording, the two typefaces cut down to the characters the page shows, and the manifest
+# and service worker that make it an installable page that works offline. The folder works
+# opened as a file and from any static web server.
 # Usage: web/build.sh [output folder [Emscripten build folder]]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
