@@ -1,19 +1,21 @@
 // The web page against a floor, in headless Chromium (Debian's, through playwright-core),
 // side by side in one run:
-// - load: from the start of navigation to the first frame painted after the page is ready
-//   to type into (its core loaded), against the same page with its scripts removed (the
-//   same static elements, fonts and pictures, no WebAssembly), in ABBA order, medians;
+// - load, from a file and over HTTP: from the start of navigation to the first frame painted
+//   after the page is ready to type into (its core loaded), and to the moment a keystroke
+//   computes, against the same page with its scripts removed (the same static elements,
+//   fonts and pictures, no WebAssembly) and its first paint, in ABBA order, medians;
 // - keystroke: one digit typed into T1 with T2 given, until the fields show the core's
 //   answer, against a bare <input> that only hears it: from the key event's time stamp
 //   (the browser's own input handling included) and from the dispatch of the text to the
 //   page (the page's glue, the core and the fields' update);
-// - size: the page's WebAssembly and JavaScript as served, before compression.
+// - size: the page's WebAssembly and JavaScript as served, before compression, and its
+//   pictures, typefaces and recording.
 // Usage: node bench/web.js <page folder> [load runs]
 'use strict';
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { launch } = require('../tests/web/browser.js');
+const { launch, serve } = require('../tests/web/browser.js');
+const { makeFloor } = require('./floor.js');
 
 const folder = path.resolve(process.argv[2] || 'build/web');
 const runs = Number(process.argv[3] || process.env.LOAD_RUNS || 15);
@@ -24,26 +26,23 @@ const median = (values) => {
     return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
 
-// The floor: the same folder, the page without its three scripts.
-function makeFloor() {
-    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'carnot-floor-'));
-    for (const name of fs.readdirSync(folder))
-        fs.copyFileSync(path.join(folder, name), path.join(dir, name));
-    const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8')
-        .replace(/<script [^>]*><\/script>\n?/g, '');
-    fs.writeFileSync(path.join(dir, 'index.html'), html);
-    return dir;
-}
-
+// From the start of navigation: the first contentful paint, and the first frame painted
+// once the page is ready (for the page: when a keystroke computes; keys typed earlier wait
+// for that moment and are computed then).
 async function loadTime(browser, url, ready) {
     const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
     const page = await context.newPage();
     await page.goto(url, { waitUntil: 'commit' });
     await page.waitForFunction(ready);
-    const ms = await page.evaluate(() => new Promise((resolve) =>
-        requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())))));
+    const [painted, readyAt] = await page.evaluate(() => new Promise((resolve) =>
+        requestAnimationFrame(() => requestAnimationFrame(() =>
+            resolve([performance.now(), window.carnot ? window.carnot.readyAt : 0])))));
+    const fcp = await page.evaluate(() => {
+        const entry = performance.getEntriesByName('first-contentful-paint')[0];
+        return entry ? entry.startTime : NaN;
+    });
     await context.close();
-    return ms;
+    return { painted, readyAt, fcp };
 }
 
 async function keystrokes(browser, url, floor) {
@@ -103,45 +102,69 @@ async function keystrokes(browser, url, floor) {
     return [median(fromKey), median(fromInput), handler];
 }
 
+async function loads(browser, pageUrl, floorUrl) {
+    const pageReady = () => window.carnot && window.carnot.ready;
+    const floorReady = () => document.readyState === 'complete';
+    await loadTime(browser, pageUrl, pageReady);           // warm-up of both
+    await loadTime(browser, floorUrl, floorReady);
+    const page = [];
+    const floor = [];
+    for (let i = 0; i < runs; ++i) {
+        const order = i % 2 ? ['floor', 'page'] : ['page', 'floor'];
+        for (const which of order) {
+            if (which === 'page')
+                page.push(await loadTime(browser, pageUrl, pageReady));
+            else
+                floor.push(await loadTime(browser, floorUrl, floorReady));
+        }
+    }
+    const of = (list, key) => median(list.map((x) => x[key]));
+    return { painted: of(page, 'painted'), readyAt: of(page, 'readyAt'), fcp: of(page, 'fcp'),
+             floorPainted: of(floor, 'painted'), floorFcp: of(floor, 'fcp') };
+}
+
 (async () => {
-    const floorDir = makeFloor();
+    const floorDir = makeFloor(folder);
     const browser = await launch();
+    const pageServer = await serve(folder);
+    const floorServer = await serve(floorDir);
     try {
+        const fromFile = await loads(browser, 'file://' + path.join(folder, 'index.html'),
+                                     'file://' + path.join(floorDir, 'index.html'));
+        const overHttp = await loads(browser, pageServer.base, floorServer.base);
         const pageUrl = 'file://' + path.join(folder, 'index.html');
         const floorUrl = 'file://' + path.join(floorDir, 'index.html');
-        const pageReady = () => window.carnot && window.carnot.ready;
-        const floorReady = () => document.readyState === 'complete';
-        await loadTime(browser, pageUrl, pageReady);           // warm-up of both
-        await loadTime(browser, floorUrl, floorReady);
-        const page = [];
-        const floor = [];
-        for (let i = 0; i < runs; ++i) {
-            const order = i % 2 ? ['floor', 'page'] : ['page', 'floor'];
-            for (const which of order) {
-                if (which === 'page')
-                    page.push(await loadTime(browser, pageUrl, pageReady));
-                else
-                    floor.push(await loadTime(browser, floorUrl, floorReady));
-            }
-        }
         const keyPage = await keystrokes(browser, pageUrl, false);
         const keyFloor = await keystrokes(browser, floorUrl, true);
-        const sizes = ['carnot_wasm.js', 'carnot_core.js', 'carnot.js']
-            .map((name) => fs.statSync(path.join(folder, name)).size);
-        const total = sizes.reduce((a, b) => a + b, 0);
+        const size = (name) => fs.statSync(path.join(folder, name)).size;
+        const served = ['carnot_core.wasm', 'carnot_core.js', 'carnot.js'];
+        const total = served.reduce((sum, name) => sum + size(name), 0);
+        const fileTotal = total - size('carnot_core.wasm') + size('carnot_wasm.js');
+        const pictures = fs.readdirSync(folder).filter((name) => name.endsWith('.svg'));
+        const pictureBytes = pictures.reduce((sum, name) => sum + size(name), 0);
 
         const ms = (x) => `${x.toFixed(1)} ms`;
-        console.log(`load to painted panel: page ${ms(median(page))}, floor ${ms(median(floor))}, ` +
-                    `ratio ${(median(page) / median(floor)).toFixed(2)}x (goal <= 1.2x; ${runs} runs each, medians)`);
+        for (const [how, l] of [['from a file', fromFile], ['over HTTP (loopback, first visit)', overHttp]]) {
+            console.log(`${how}: load to painted, ready panel: page ${ms(l.painted)}, floor ${ms(l.floorPainted)}, ` +
+                        `ratio ${(l.painted / l.floorPainted).toFixed(2)}x (goal <= 1.2x); ` +
+                        `first computing keystroke at ${ms(l.readyAt)} against the floor's first paint at ` +
+                        `${ms(l.floorFcp)} (the page's own first paint ${ms(l.fcp)}) (${runs} runs each, medians)`);
+        }
         console.log(`one keystroke to updated result, from the key event: page ${ms(keyPage[0])}, ` +
                     `bare field ${ms(keyFloor[0])}; from the dispatch of the text (beforeinput): ` +
                     `page ${ms(keyPage[1])}, bare field ${ms(keyFloor[1])} (medians of 200); ` +
                     `the page's glue, core and fields alone ${(keyPage[2] * 1000).toFixed(0)} µs ` +
                     `(mean of 3000) (goal <= 1 ms)`);
-        console.log(`WebAssembly and JavaScript: ${(total / 1024).toFixed(1)} KiB ` +
-                    `(carnot_wasm.js ${sizes[0]}, carnot_core.js ${sizes[1]}, carnot.js ${sizes[2]} bytes; goal <= 300 KB)`);
+        console.log(`WebAssembly and JavaScript: ${(total / 1024).toFixed(1)} KiB over HTTP ` +
+                    `(${served.map((name) => `${name} ${size(name)}`).join(', ')} bytes), ` +
+                    `${(fileTotal / 1024).toFixed(1)} KiB from a file (carnot_wasm.js ${size('carnot_wasm.js')} bytes ` +
+                    `in place of the .wasm) (goal <= 300 KB); pictures ${(pictureBytes / 1024).toFixed(1)} KiB ` +
+                    `(${pictures.length} vector drawings), typefaces (fonts.css) ${(size('fonts.css') / 1024).toFixed(1)} KiB, ` +
+                    `recording ${(size('AUDIO1.wav') / 1024).toFixed(1)} KiB, before compression`);
     } finally {
         await browser.close();
+        await pageServer.close();
+        await floorServer.close();
         fs.rmSync(floorDir, { recursive: true, force: true });
     }
 })();

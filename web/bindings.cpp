@@ -31,13 +31,11 @@ EMSCRIPTEN_BINDINGS(carnot)
 
     class_<Calculator>("Calculator")
             .constructor<std::u16string>()
-            .function("variant", &Calculator::variant)
             .function("text", optional_override([](const Calculator &c, Field f) {
                           return std::u16string(c.text(f));
                       }))
             .function("readOnly", &Calculator::readOnly)
             .function("colour", &Calculator::colour)
-            .function("whiteBackground", &Calculator::whiteBackground)
             .function("caret", &Calculator::caret)
             .function("setDecimalSeparator", &Calculator::setDecimalSeparator)
             .function("type", optional_override([](Calculator &c, Field f, const std::u16string &typed,
@@ -53,5 +51,6 @@ EMSCRIPTEN_BINDINGS(carnot)
                                                      int selected) {
                           c.paste(f, clipboard, caret, selected);
                       }))
-            .function("selectVariant", &Calculator::selectVariant);
+            .function("selectVariant", &Calculator::selectVariant)
+            .function("takeAnnouncement", &Calculator::takeAnnouncement);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web page into one folder (default build/web): the form's rules and the model
-# compiled to WebAssembly with Debian's Emscripten, the page, its pictures and recording,
-# and the two typefaces cut down to the characters the page shows. The folder works opened
-# as a file and from any static web server.
+# compiled to WebAssembly with Debian's Emscripten, the page, its vector pictures, icons and
+# recording, the two typefaces cut down to the characters the page shows, and the manifest
+# and service worker that make it an installable page that works offline. The folder works
+# opened as a file and from any static web server.
 # Usage: web/build.sh [output folder [Emscripten build folder]]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,10 +20,12 @@ fi
 cmake --build "$work"          # the page's module, and the model's cases for Node.js
 
 mkdir -p "$out"
-cp "$root/web/page/index.html" "$root/web/page/carnot.css" "$root/web/page/carnot.js" "$out/"
-cp "$work/carnot_core.js" "$out/"
-# The WebAssembly as a script, since a page from file:// may run scripts beside it but not
-# fetch files. It starts compiling the module at once, while the page's other scripts load.
+page="$root/web/page"
+cp "$page/index.html" "$page/carnot.css" "$page/carnot.js" "$page/separator.js" \
+   "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
+cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
+# The WebAssembly also as a script, since a page from file:// may run scripts beside it but
+# not fetch files; the page loads it only there.
 {
     echo "'use strict';"
     echo "// carnot's core (web/bindings.cpp, form/, calc/) as WebAssembly, base64-encoded."
@@ -35,9 +38,15 @@ cp "$work/carnot_core.js" "$out/"
     echo "})();"
 } >"$out/carnot_wasm.js"
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
-for media in title.jpg Kom.jpg KomCer.jpg KomNop.jpg KomCerNop.jpg close.bmp AUDIO1.wav; do
-    cp "$root/resources/$media" "$out/"
-done
+# The icons of the installed page (web/make_icons.js draws them from the program's icon).
+cp "$root/web/icons/"*.png "$out/"
+cp "$root/resources/AUDIO1.wav" "$out/"
+rm -f "$out"/*.jpg "$out/close.bmp"      # the pictures of earlier builds
+# The pictures as vectors, which stay sharp on any screen (Debian's fonttools; Python's
+# own, not one that a version manager may put first on the PATH).
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+"$python" "$root/web/pictures.py" "$out"
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
 # may not load fonts from files beside it. Liberation Sans Narrow keeps the Latin letters
@@ -71,3 +80,12 @@ cp "$root/LICENSE" "$out/LICENSE"
         cat "/usr/share/doc/${doc%%:*}/copyright"
     done
 } >"$out/NOTICE.txt"
+
+# The service worker last: its cache is named after everything else in the folder, so a
+# page that changed in any file is a new version that replaces the old cache.
+files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
+version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
+quoted() { sed 's/.*/"&"/' | paste -sd, -; }
+first=$(printf '%s\n' $files | grep -v '\.wav$' | quoted)
+later=$(printf '%s\n' $files | grep '\.wav$' | quoted)
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"

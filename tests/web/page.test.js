@@ -5,50 +5,23 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
-const { launch, pageFolder, root } = require('./browser.js');
+const { launch, pageFolder, serve } = require('./browser.js');
 
 const folder = pageFolder();
 let browser;
 let server;
 let base;
 
-const types = {
-    '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-    '.jpg': 'image/jpeg', '.bmp': 'image/bmp', '.wav': 'audio/wav',
-};
-
 before(async () => {
-    server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://x').pathname);
-        const file = path.join(folder, name === '/' ? 'index.html' : name);
-        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file)) {
-            response.writeHead(404).end();
-            return;
-        }
-        const data = fs.readFileSync(file);
-        const range = /bytes=(\d+)-(\d*)/.exec(request.headers.range || '');
-        const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                          'Accept-Ranges': 'bytes' };
-        if (range) {
-            const start = Number(range[1]);
-            const end = range[2] ? Number(range[2]) : data.length - 1;
-            headers['Content-Range'] = `bytes ${start}-${end}/${data.length}`;
-            response.writeHead(206, headers).end(data.subarray(start, end + 1));
-        } else {
-            response.writeHead(200, headers).end(data);
-        }
-    });
-    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    base = `http://127.0.0.1:${server.address().port}/`;
+    server = await serve(folder);
+    base = server.base;
     browser = await launch();
 });
 
 after(async () => {
     await browser?.close();
-    server?.close();
+    await server?.close();
 });
 
 // A fresh page, ready to type into, with its tones counted through the page's own function.
@@ -287,20 +260,20 @@ test('variants switch by radio button, caption and arrow keys', async () => {
 
 test('the commentary buttons light up under the pointer and play, restart and stop', async () => {
     const page = await open();
-    const picture = (id) => page.$eval(`#${id} img`, (i) => [i.src.split('/').pop(), i.height]);
+    const picture = (id) => page.$eval(`#${id} img`, (i) => [i.src.split('/').pop(), Number(i.getAttribute('height'))]);
     await page.mouse.move(560, 300);
     const box = await page.$eval('#Image21', (b) => b.getBoundingClientRect().toJSON());
     await page.mouse.move(box.x + 40, box.y + 10);
-    assert.deepEqual(await picture('Image21'), ['KomCer.jpg', 26]);
+    assert.deepEqual(await picture('Image21'), ['KomCer.svg', 26]);
     // The bottom row, which the shorter hover picture leaves out, keeps the button lit.
     await page.mouse.move(box.x + 40, box.y + 26.5);
-    assert.deepEqual(await picture('Image21'), ['KomCer.jpg', 26]);
+    assert.deepEqual(await picture('Image21'), ['KomCer.svg', 26]);
     await page.mouse.move(box.x + 40, box.y - 30);
-    assert.deepEqual(await picture('Image21'), ['Kom.jpg', 27]);
+    assert.deepEqual(await picture('Image21'), ['Kom.svg', 27]);
     await page.hover('#Image22');
-    assert.deepEqual(await picture('Image22'), ['KomCerNop.jpg', 26]);
+    assert.deepEqual(await picture('Image22'), ['KomCerNop.svg', 26]);
     await page.mouse.move(10, 10);
-    assert.deepEqual(await picture('Image22'), ['KomNop.jpg', 27]);
+    assert.deepEqual(await picture('Image22'), ['KomNop.svg', 27]);
 
     const audio = () => page.$eval('#AUDIO1', (a) => ({ paused: a.paused, time: a.currentTime }));
     await page.click('#Image21');
@@ -328,34 +301,33 @@ test('results take the browser language\'s separator: a comma for Czech', async 
     await page.context().close();
 });
 
-test('every control stands on the desktop\'s pixel rectangle, the panel centred', async () => {
-    const page = await open();
-    const rects = await page.evaluate(() => {
-        const panel = document.getElementById('Form1').getBoundingClientRect();
-        const out = { Form1: [panel.x, panel.y, panel.width, panel.height] };
-        for (const id of ['Image1', 'Image2', 'Image3', 'Image4', 'Image5', 'chkT1T2', 'chkT1E',
-                          'chkT2E', 'txtT1', 'txtT2', 'txtE', 'Image21', 'Image22']) {
-            const r = document.getElementById(id).getBoundingClientRect();
-            out[id] = [r.x - panel.x, r.y - panel.y, r.width, r.height];
+test('every control stands on the desktop\'s rectangle, scaled with the panel to the window', async () => {
+    const page = await open();          // 1000 x 600
+    const { unit, panel, rects } = await page.evaluate((ids) => {
+        const form = document.getElementById('Form1').getBoundingClientRect();
+        const out = {};
+        for (const id of ids) {
+            const r = document.querySelector(id).getBoundingClientRect();
+            out[id] = [r.x - form.x, r.y - form.y, r.width, r.height];
         }
-        return out;
-    });
-    assert.deepEqual(rects, {
-        Form1: [156, 112, 688, 376],
-        Image1: [8, 8, 272, 31],
-        Image2: [120, 72, 153, 33],
-        Image3: [120, 120, 153, 33],
-        Image4: [120, 160, 153, 33],
-        Image5: [672, 3, 10, 10],
-        chkT1T2: [288, 80, 15, 25],
-        chkT1E: [288, 124, 15, 25],
-        chkT2E: [288, 168, 15, 25],
-        txtT1: [53, 245, 110, 39],
-        txtT2: [285, 245, 110, 39],
-        txtE: [527, 245, 110, 39],
-        Image21: [528, 344, 94, 27],
-        Image22: [648, 344, 25, 27],
-    });
+        return { unit: form.width / 688, panel: [form.x, form.y, form.width, form.height], rects: out };
+    }, ['#Image1', '#Image2', '#Image3', '#Image4', '#Image5 img', '#txtT1', '#txtT2', '#txtE',
+        '#Image21 img', '#Image22 img', '#chkT1T2', '#chkT1E', '#chkT2E']);
+    // The panel and the caption band below it (40 units) fill the window's height, centred.
+    assert.ok(Math.abs(unit - 600 / 416) < 0.01, `unit ${unit}`);
+    assert.ok(Math.abs(panel[0] - (1000 - panel[2]) / 2) < 1 && Math.abs(panel[3] - 376 * unit) < 1);
+    // The desktop's rectangles in its pixels; a radio button is a 44 x 44 target around the
+    // desktop's circle at (295, 92).
+    const desktop = {
+        '#Image1': [8, 8, 272, 31], '#Image2': [120, 72, 153, 33], '#Image3': [120, 120, 153, 33],
+        '#Image4': [120, 160, 153, 33], '#Image5 img': [672, 3, 10, 10],
+        '#txtT1': [53, 245, 110, 39], '#txtT2': [285, 245, 110, 39], '#txtE': [527, 245, 110, 39],
+        '#Image21 img': [528, 344, 94, 27], '#Image22 img': [648, 344, 25, 27],
+        '#chkT1T2': [273.5, 70.5, 44, 44], '#chkT1E': [273.5, 114.5, 44, 44], '#chkT2E': [273.5, 158.5, 44, 44],
+    };
+    for (const [id, rect] of Object.entries(desktop))
+        rect.forEach((v, k) => assert.ok(Math.abs(rects[id][k] - v * unit) < 1,
+                                         `${id}: ${rects[id]} is not ${rect} x ${unit}`));
     await page.context().close();
 });
 
@@ -398,7 +370,7 @@ test('the page works opened as a file, and the close glyph ends the presentation
     assert.deepEqual(page.errors, []);
 
     // A click on the black backdrop asks for full screen; the close glyph leaves it.
-    await page.mouse.click(5, 5);
+    await page.mouse.click(5, 595);
     await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.click('#Image5');
     await page.waitForFunction(() => document.fullscreenElement === null);

@@ -11,6 +11,11 @@
     // Tab order of the desktop window; the arrow keys on a radio button walk it.
     const tabOrder = [...radios, ...fields];
     const commentary = $('AUDIO1');
+    const spoken = $('announcement');
+    const captions = $('captions');
+    const cues = [...$('transcript').querySelectorAll('span')].map((span) => ({
+        start: Number(span.dataset.start), end: Number(span.dataset.end), text: span.textContent,
+    }));
 
     // The page's own functions, here so that tests can watch them (count the tones).
     // lastShown: when the fields last showed the core's answer (the benchmark reads it).
@@ -20,6 +25,10 @@
     let calc = null;
     let fieldIds = [];
     let composing = null;      // the field's state when a composition began
+    // What the pupil did before the core was ready, in order: it goes through the core as
+    // soon as the core is there, and meanwhile nothing reaches the fields.
+    const pending = [];
+    let pause = 0;             // the timer of the announcement after typing pauses
 
     // The separator of results is the browser language's (a comma for Czech); typed input
     // always takes a point, which the core sees to.
@@ -34,14 +43,31 @@
     }
 
     // The browser takes a good while to load its number formats the first time, so the
-    // page learns the separator once it is shown and idle, or at the first change of a
+    // page learns the separator in a worker (served over HTTP(S)) or once it is shown and
+    // idle (from a file, where a page may start no worker), or at the first change of a
     // field if that comes sooner: never later than the first result.
     let separatorKnown = false;
+    let separatorFound = null;      // what the worker found
     function knowSeparator() {
         if (separatorKnown || !calc)
             return;
         separatorKnown = true;
-        calc.setDecimalSeparator(decimalSeparator());
+        calc.setDecimalSeparator(separatorFound ?? decimalSeparator());
+    }
+    let separatorWorker = null;
+    if (/^https?:$/.test(location.protocol) && window.Worker) {
+        try {
+            separatorWorker = new Worker('separator.js');
+            separatorWorker.onmessage = (event) => {
+                separatorWorker.terminate();
+                separatorFound = String(event.data);
+                knowSeparator();
+            };
+            separatorWorker.onerror = () => { separatorWorker = null; };
+            separatorWorker.postMessage(navigator.language);
+        } catch {
+            separatorWorker = null;
+        }
     }
 
     let audio = null;
@@ -85,6 +111,16 @@
             fields[active].setSelectionRange(caret, caret);
         }
         page.lastShown = performance.now();
+        clearTimeout(pause);
+        pause = setTimeout(announce, 500);
+    }
+
+    // Once typing pauses, a screen reader says the computed field's new text (the core
+    // words it, once per change, however many keys led to it).
+    function announce() {
+        const words = calc ? calc.takeAnnouncement() : '';
+        if (words)
+            spoken.textContent = words;
     }
 
     function selection(field) {
@@ -94,6 +130,10 @@
     }
 
     function typeInto(i, typed, caret, selected) {
+        if (!calc) {
+            pending.push({ kind: 'type', i, text: typed });
+            return;
+        }
         knowSeparator();
         const before = calc.text(fieldIds[i]);
         const action = calc.type(fieldIds[i], typed, caret, selected);
@@ -108,6 +148,10 @@
     }
 
     function pasteInto(i, text, caret, selected) {
+        if (!calc) {
+            pending.push({ kind: 'paste', i, text });
+            return;
+        }
         knowSeparator();
         calc.paste(fieldIds[i], text, caret, selected);
         render(i);
@@ -160,6 +204,10 @@
         if (event.isComposing || composing)
             return;
         const field = fields[i];
+        if (!calc) {
+            field.value = '';          // nothing is in the fields before the core is
+            return;
+        }
         if (field.value === calc.text(fieldIds[i]))
             return;
         knowSeparator();
@@ -172,7 +220,7 @@
     function onCompositionStart(i) {
         const field = fields[i];
         const [caret, selected] = selection(field);
-        composing = { value: calc.text(fieldIds[i]), caret, selected };
+        composing = { value: calc ? calc.text(fieldIds[i]) : '', caret, selected };
     }
 
     function onCompositionEnd(i, event) {
@@ -185,7 +233,7 @@
         field.setSelectionRange(before.caret, before.caret + before.selected);
         if (event.data)
             typeInto(i, event.data, before.caret, before.selected);
-        else
+        else if (calc)
             render(i);
     }
 
@@ -221,8 +269,36 @@
     }
 
     function selectVariant(radio) {
+        if (!calc) {
+            pending.push({ kind: 'variant', radio });
+            return;
+        }
         calc.selectVariant(core.Variant[radio.value]);
         render();
+    }
+
+    // The core has arrived: what the pupil did meanwhile goes through it in order. The
+    // fields held nothing, so each text goes in at the caret the core left in its field.
+    function catchUp() {
+        if (pending.length)
+            knowSeparator();
+        let refused = false;
+        for (const event of pending) {
+            if (event.kind === 'variant') {
+                calc.selectVariant(core.Variant[event.radio.value]);
+                continue;
+            }
+            const id = fieldIds[event.i];
+            if (event.kind === 'paste')
+                calc.paste(id, event.text, calc.caret(id), 0);
+            else if (calc.type(id, event.text, calc.caret(id), 0) === core.KeyAction.Beep)
+                refused = true;
+        }
+        pending.length = 0;
+        if (refused)
+            page.tone();
+        const active = fields.indexOf(document.activeElement);
+        render(active < 0 ? undefined : active);
     }
 
     // Arrow keys on a radio button move the focus through the whole tab order, wrapping
@@ -252,6 +328,26 @@
         }
     }
 
+    // While the recording plays, the words being said show under the panel and a bar under
+    // the play button says that it plays.
+    let captioning = 0;
+    function showCaption() {
+        const t = commentary.currentTime;
+        const cue = cues.find((c) => t >= c.start && t < c.end);
+        const text = cue ? cue.text : '';
+        if (captions.textContent !== text)
+            captions.textContent = text;
+        captioning = requestAnimationFrame(showCaption);
+    }
+    function playing(on) {
+        $('Image21').classList.toggle('playing', on);
+        cancelAnimationFrame(captioning);
+        if (on)
+            showCaption();
+        else
+            captions.textContent = '';
+    }
+
     // Play starts the recording again from its beginning, also while it plays.
     function playCommentary() {
         stopCommentary();
@@ -277,6 +373,7 @@
         note.className = 'ended';
         note.setAttribute('role', 'status');
         note.textContent = 'Program byl ukončen. Znovu jej spustíte obnovením stránky.';
+        playing(false);
         const backdrop = $('Form2');
         backdrop.replaceChildren(note);
         document.title = 'Účinnost Carnotova stroje – ukončeno';
@@ -314,12 +411,12 @@
         // row shorter, and the button with them.
         const hover = (button, lit) => {
             const picture = button.querySelector('img');
-            const normal = { src: picture.src, height: picture.height };
+            const normal = { src: picture.src, height: Number(picture.getAttribute('height')) };
             const show = (src, height) => {
                 picture.src = src;
                 picture.height = height;
             };
-            button.addEventListener('pointerenter', () => show(lit.src, lit.naturalHeight || 26));
+            button.addEventListener('pointerenter', () => show(lit.src, Number(lit.getAttribute('height')) || 26));
             button.addEventListener('pointerleave', () => show(normal.src, normal.height));
         };
         hover($('Image21'), $('KomCer'));
@@ -327,10 +424,14 @@
         $('Image21').addEventListener('click', playCommentary);
         $('Image22').addEventListener('click', stopCommentary);
         $('Image5').addEventListener('click', end);
+        commentary.addEventListener('playing', () => playing(true));
+        commentary.addEventListener('pause', () => playing(false));
+        commentary.addEventListener('ended', () => playing(false));
 
         // A click on the black backdrop asks for full screen, where the browser allows it.
         $('Form2').addEventListener('click', (e) => {
-            if (e.target !== e.currentTarget || page.ended || document.fullscreenElement)
+            if ((e.target !== e.currentTarget && e.target !== captions) || page.ended
+                || document.fullscreenElement)
                 return;
             if (document.fullscreenEnabled)
                 document.documentElement.requestFullscreen().catch(() => {});
@@ -341,28 +442,68 @@
         });
     }
 
-    // carnot_wasm.js runs as soon as it has arrived and compiles the module while the page
-    // is still being laid out; Emscripten's glue gets the instance.
-    const compiled = self.carnotWasm || new Promise((resolve) => {
-        $('carnot_wasm').addEventListener('load', () => resolve(self.carnotWasm));
-    });
+    // The core's WebAssembly. Served over HTTP(S), the browser compiles it while it streams
+    // in, off the page's thread. Opened as a file, the page may run scripts beside it but not
+    // fetch files, so the module comes inside carnot_wasm.js, which compiles it.
+    function compileFromScript() {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = 'carnot_wasm.js';
+            script.onload = () => resolve(self.carnotWasm);
+            script.onerror = reject;
+            document.head.append(script);
+        });
+    }
+    const compiled = /^https?:$/.test(location.protocol) && WebAssembly.compileStreaming
+        ? WebAssembly.compileStreaming(fetch('carnot_core.wasm')).catch(compileFromScript)
+        : compileFromScript();
     const instantiateWasm = (imports, receive) => {
         compiled
             .then((module) => WebAssembly.instantiate(module, imports))
             .then((instance) => receive(instance));
         return {};
     };
+    // The page takes events from the start; the fields stay read-only until here, so that
+    // nothing typed before this script runs gets into them. The keyboard's focus starts on
+    // the first variant's radio button through the page's autofocus, and the start never
+    // moves it: a pupil may be typing already.
+    wire();
+    fields[0].readOnly = false;
+    fields[1].readOnly = false;
+    document.documentElement.dataset.wired = 'true';
     createCarnotCore({ instantiateWasm }).then((module) => {
+        if (page.ended)
+            return;
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
         calc = new core.Calculator('.');
-        wire();
-        radios[0].checked = true;
-        render();
-        // As on the desktop, the keyboard starts on the first variant's radio button.
-        radios[0].focus({ preventScroll: true });
+        const checked = radios.find((r) => r.checked);
+        if (!pending.some((e) => e.kind === 'variant') && checked !== radios[0])
+            pending.unshift({ kind: 'variant', radio: checked });
+        catchUp();
         page.ready = true;
+        page.readyAt = performance.now();
         document.documentElement.dataset.ready = 'true';
-        (window.requestIdleCallback || setTimeout)(knowSeparator);
+        if (document.readyState === 'complete')
+            keepOffline();
+        else
+            addEventListener('load', keepOffline);
+        if (separatorFound !== null)
+            knowSeparator();
+        else if (!separatorWorker)
+            (window.requestIdleCallback || setTimeout)(knowSeparator);
     });
+
+    // Served over HTTP(S), the page keeps its folder in a cache for offline use; opened as
+    // a file it needs none. The service worker starts once the page has loaded and its core
+    // is ready, so that it takes no bandwidth from them; the recording follows a few
+    // seconds later (see sw.js).
+    function keepOffline() {
+        if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
+            return;
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+        navigator.serviceWorker.ready.then((registration) => setTimeout(() => {
+            registration.active?.postMessage('cache the rest');
+        }, 3000));
+    }
 })();

@@ -1,0 +1,49 @@
+// Lighthouse's default (mobile) run on the page served from the loopback, with Debian's
+// Chromium started by chrome-launcher: the four category scores and the load metrics, and
+// the same for the floor page (bench/floor.js), whose figures show what the machine allows.
+// Usage: node bench/lighthouse.js <page folder> [runs]
+'use strict';
+const path = require('node:path');
+const fs = require('node:fs');
+const { serve } = require('../tests/web/browser.js');
+const { makeFloor } = require('./floor.js');
+
+const folder = path.resolve(process.argv[2] || 'build/web');
+const runs = Number(process.argv[3] || 1);
+
+(async () => {
+    const { default: lighthouse } = await import('lighthouse');
+    const chromeLauncher = await import('chrome-launcher');
+    const server = await serve(folder);
+    const floorDir = makeFloor(folder);
+    const floor = await serve(floorDir);
+    const chrome = await chromeLauncher.launch({
+        chromePath: process.env.CARNOT_CHROMIUM || '/usr/bin/chromium',
+        chromeFlags: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    });
+    try {
+        for (let i = 0; i < runs; ++i) {
+            for (const [name, base] of [['page', server.base], ['floor', floor.base]]) {
+                const { lhr } = await lighthouse(base, { port: chrome.port, output: 'json', logLevel: 'error' });
+                const score = (c) => Math.round(lhr.categories[c].score * 100);
+                const metric = (a) => lhr.audits[a].displayValue;
+                console.log(`Lighthouse ${lhr.lighthouseVersion} mobile, ${name}: performance ${score('performance')}, ` +
+                            `accessibility ${score('accessibility')}, best practices ${score('best-practices')}, ` +
+                            `SEO ${score('seo')}; FCP ${metric('first-contentful-paint')}, ` +
+                            `LCP ${metric('largest-contentful-paint')}, TBT ${metric('total-blocking-time')}, ` +
+                            `CLS ${metric('cumulative-layout-shift')}, SI ${metric('speed-index')}`);
+                const failed = Object.values(lhr.audits)
+                    .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
+                    .map((a) => a.id);
+                if (name === 'page' && failed.length)
+                    console.log(`  failed: ${failed.join(', ')}`);
+            }
+        }
+    } finally {
+        chrome.kill();
+        await server.close();
+        await floor.close();
+        fs.rmSync(floorDir, { recursive: true, force: true });
+    }
+})();

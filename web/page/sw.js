@@ -1,0 +1,69 @@
+// The page's service worker, for a page served over HTTP(S): the first visit puts the whole
+// folder into a cache, and from then on the page comes from there, with or without a
+// network. web/build.sh writes the folder's version and file lists in; a new version is a
+// new cache, which replaces the old one as soon as it is complete. The recording, nine
+// tenths of the folder, follows when the page asks for it once it has been idle a while,
+// so that on a slow line it does not hold up the first visit.
+'use strict';
+const version = '@VERSION@';
+const files = @FILES@;
+const later = @LATER@;
+const cacheName = `carnot-${version}`;
+
+self.addEventListener('install', (event) => {
+    event.waitUntil(caches.open(cacheName)
+        .then((cache) => cache.addAll(['./', ...files]))
+        .then(() => self.skipWaiting()));
+});
+
+self.addEventListener('activate', (event) => {
+    event.waitUntil(caches.keys()
+        .then((keys) => Promise.all(keys
+            .filter((key) => key.startsWith('carnot-') && key !== cacheName)
+            .map((key) => caches.delete(key))))
+        .then(() => self.clients.claim()));
+});
+
+self.addEventListener('message', (event) => {
+    if (event.data !== 'cache the rest')
+        return;
+    event.waitUntil(caches.open(cacheName).then((cache) => Promise.all(later.map((file) =>
+        cache.match(file).then((hit) => hit || cache.add(file))))));
+});
+
+// The recording is asked for in byte ranges; the cache holds it whole, so the range is cut
+// from it here.
+async function ranged(response, range) {
+    const match = /^bytes=(\d+)-(\d*)$/.exec(range);
+    const body = await response.arrayBuffer();
+    if (!match)
+        return new Response(body, { status: 200, headers: response.headers });
+    const start = Number(match[1]);
+    const end = Math.min(match[2] ? Number(match[2]) : body.byteLength - 1, body.byteLength - 1);
+    if (start > end)
+        return new Response(null, { status: 416, headers: { 'Content-Range': `bytes */${body.byteLength}` } });
+    return new Response(body.slice(start, end + 1), {
+        status: 206,
+        headers: {
+            'Content-Type': response.headers.get('Content-Type') || 'audio/wav',
+            'Content-Range': `bytes ${start}-${end}/${body.byteLength}`,
+            'Content-Length': String(end - start + 1),
+        },
+    });
+}
+
+self.addEventListener('fetch', (event) => {
+    const request = event.request;
+    if (request.method !== 'GET')
+        return;
+    event.respondWith(caches.open(cacheName)
+        // Matched by address alone: the browser's headers (a range among them) are no part
+        // of what the page asks for.
+        .then((cache) => cache.match(request.url, { ignoreSearch: true, ignoreVary: true }))
+        .then((hit) => {
+            if (!hit)
+                return fetch(request);
+            const range = request.headers.get('Range');
+            return range ? ranged(hit, range) : hit;
+        }));
+});
