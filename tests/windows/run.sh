@@ -25,8 +25,13 @@ source "$root/scripts/xvfb.sh"
 source "$here/wine-env.sh" "$work"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8
 start_xvfb
+# Xvfb resets itself, keyboard layout included, whenever its last client leaves: one
+# client stays connected for the whole check.
+xprop -root -spy >/dev/null 2>&1 &
+holder=$!
 cleanup() {
     wineserver -k 2>/dev/null || true
+    kill "$holder" 2>/dev/null || true
     stop_xvfb
 }
 trap cleanup EXIT
@@ -72,6 +77,7 @@ drive)
     ;;
 keys)
     setxkbmap cz
+    setxkbmap -query | grep -q '^layout: *cz' || fail "no Czech layout"
     wine "$out/carnot.exe" &
     app=$!
     wait_for_calculator

@@ -391,6 +391,7 @@ int wmain(int argc, wchar_t **argv)
         return 0;
     }
     const std::wstring exe = argv[1];
+    std::printf("decimal separator of this locale: \"%s\"\n", narrow(separator()).c_str());
     {
         Carnot app(exe);
         expect(app.running(), "carnot.exe shows its calculator");
