@@ -134,12 +134,19 @@ session)
     ;;
 msi)
     programs="$WINEPREFIX/drive_c/Program Files/Carnot"
-    shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Carnot.lnk"
+    # Windows puts an all-users shortcut under ProgramData; Wine's msiexec puts it under the
+    # user's own Start menu.
+    menu="Microsoft/Windows/Start Menu/Programs/Carnot.lnk"
+    shortcut_exists() {
+        [[ -f "$WINEPREFIX/drive_c/ProgramData/$menu" || -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu" ]]
+    }
     wine msiexec /i "$(winpath "$out/carnot.msi")" /qn || fail "msiexec /i"
     wineserver --wait
     [[ -f "$programs/carnot.exe" ]] || fail "carnot.exe not installed"
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' \
+        | grep -q 'DisplayName.*REG_SZ.*Carnot' || fail "not among the installed programs"
     cmp -s "$programs/carnot.exe" "$out/carnot.exe" || fail "installed carnot.exe differs"
-    [[ -f "$shortcut" ]] || fail "no Start-menu shortcut"
+    shortcut_exists || fail "no Start-menu shortcut"
     # A newer version upgrades in place: one product afterwards, at the new version.
     next="$work/carnot-next"
     mkdir -p "$next"
@@ -153,11 +160,11 @@ msi)
     [[ "$products" == 1 ]] || fail "after the upgrade $products products named Carnot are installed"
     wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' \
         | grep -q 'DisplayVersion.*99\.0\.0' || fail "the upgrade did not install the new version"
-    [[ -f "$programs/carnot.exe" && -f "$shortcut" ]] || fail "the upgrade lost the program or the shortcut"
+    [[ -f "$programs/carnot.exe" ]] && shortcut_exists || fail "the upgrade lost the program or the shortcut"
     wine msiexec /x "$(winpath "$next/carnot.msi")" /qn || fail "msiexec /x"
     wineserver --wait
     [[ ! -e "$programs" ]] || fail "Program Files\\Carnot left behind: $(ls -A "$programs")"
-    [[ ! -e "$shortcut" ]] || fail "shortcut left behind"
+    ! shortcut_exists || fail "shortcut left behind"
     ! wine reg query 'HKLM\Software\carnot' >/dev/null 2>&1 || fail "registry key left behind"
     echo "msi: installs, upgrades in place and uninstalls cleanly"
     ;;
