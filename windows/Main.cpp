@@ -131,24 +131,15 @@ HFONT makeFont(const wchar_t *family, int pixels, bool italic)
     return CreateFontIndirectW(&font);
 }
 
-// The ascent a hinting rasteriser gives the face at this size: the 'hhea' ascender rounded
-// up to whole pixels. The desktop's captions stand on that baseline; GDI's own ascent comes
-// from another table and rounds to nearest, which would put some a pixel higher.
-int hintedAscent(HDC dc, HFONT font, int pixels)
+// The face's ascent as GDI rounds it (from the OS/2 table), which is also the baseline the
+// desktop's labels stand on.
+int ascentOf(HDC dc, HFONT font)
 {
     HGDIOBJ old = SelectObject(dc, font);
-    unsigned char hhea[2] = {};
-    unsigned char head[2] = {};
-    const bool read = GetFontData(dc, 0x61656868 /* 'hhea' */, 4, hhea, 2) == 2
-                      && GetFontData(dc, 0x64616568 /* 'head' */, 18, head, 2) == 2;
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
-    if (!read)
-        return metrics.tmAscent;
-    const int ascender = int(short((hhea[0] << 8) | hhea[1]));
-    const int em = (head[0] << 8) | head[1];
-    return em > 0 ? (ascender * pixels + em - 1) / em : metrics.tmAscent;
+    return metrics.tmAscent;
 }
 
 } // namespace
@@ -167,7 +158,7 @@ struct TForm1::Fonts {
             const int pixels = win::scaled(design, dpi);
             Face &face = faces[int(which)];
             face.font = makeFont(family, pixels, italic);
-            face.baseline = hintedAscent(dc, face.font, pixels);
+            face.baseline = ascentOf(dc, face.font);
             if (symbol)
                 face.baseline = std::max(face.baseline, (pixels * kSymbolAscent + kSymbolEm - 1) / kSymbolEm);
         };
