@@ -3,7 +3,8 @@
 desktop program's and carnot.exe's under Wine: every caption, field, radio button and
 picture must cover the same pixels within two in each direction. The panel is found
 centred on the screen in both. Writes both panels side by side as look.png.
-Usage: look.py desktop.xwd windows.xwd output-folder"""
+Usage: look.py desktop.xwd windows.xwd output-folder
+       look.py --png screen.xwd panel.png   (only saves the panel as a picture)"""
 import struct
 import sys
 import zlib
@@ -105,6 +106,9 @@ def write_png(path, rows):
 
 
 def main():
+    if sys.argv[1] == "--png":
+        write_png(sys.argv[3], panel(sys.argv[2]))
+        return 0
     desktop, windows, folder = panel(sys.argv[1]), panel(sys.argv[2]), sys.argv[3]
     gap = [(255, 0, 255)] * 8
     write_png(f"{folder}/look.png", [d + gap + w for d, w in zip(desktop, windows)])
