@@ -4,7 +4,8 @@ desktop program's and carnot.exe's under Wine: every caption, field, radio butto
 picture must cover the same pixels within two in each direction. The panel is found
 centred on the screen in both. Writes both panels side by side as look.png.
 Usage: look.py desktop.xwd windows.xwd output-folder
-       look.py --png screen.xwd panel.png   (only saves the panel as a picture)"""
+       look.py --png screen.xwd panel.png   (only saves the panel as a picture)
+       look.py --shown screen.xwd           (exit status 0 once the panel is shown)"""
 import struct
 import sys
 import zlib
@@ -66,9 +67,11 @@ def panel(path):
     width, height, rows = read_xwd(path)
     left, top = (width - WIDTH) // 2, (height - HEIGHT) // 2
     crop = [row[left:left + WIDTH] for row in rows[top:top + HEIGHT]]
-    corner = crop[1][1]
-    if max(abs(a - b) for a, b in zip(corner, PANEL)) > 2:
-        raise SystemExit(f"{path}: no calculator panel centred on the screen (corner {corner})")
+    # The panel's colour in its corners and its title drawn: the window is up and painted.
+    corners = [crop[1][1], crop[1][WIDTH - 2], crop[HEIGHT - 2][1], crop[HEIGHT - 2][WIDTH - 2]]
+    if any(max(abs(a - b) for a, b in zip(corner, PANEL)) > 2 for corner in corners) \
+            or bbox(crop, 8, 8, 272, 31, dark) is None:
+        raise SystemExit(f"{path}: no calculator panel centred on the screen")
     return crop
 
 
@@ -106,6 +109,9 @@ def write_png(path, rows):
 
 
 def main():
+    if sys.argv[1] == "--shown":
+        panel(sys.argv[2])
+        return 0
     if sys.argv[1] == "--png":
         write_png(sys.argv[3], panel(sys.argv[2]))
         return 0

@@ -108,17 +108,25 @@ look)
     [[ -n "$native" ]] || fail "look needs the desktop program"
     shots="$work/screenshots"
     mkdir -p "$shots"
+    # A screenshot once the panel is painted, and a second later for the last strokes.
+    shoot() {
+        local i
+        for i in $(seq 1 60); do
+            xwd -root -silent >"$1"
+            python3 "$here/look.py" --shown "$1" 2>/dev/null && break
+            sleep 0.5
+        done
+        sleep 1
+        xwd -root -silent >"$1"
+    }
     QT_QPA_PLATFORM=xcb "$native" &
     desktop=$!
-    sleep 4
-    xwd -root -silent >"$shots/desktop.xwd"
+    shoot "$shots/desktop.xwd"
     kill "$desktop"
     wait "$desktop" 2>/dev/null || true
     wine "$out/carnot.exe" &
     app=$!
-    wait_for_calculator
-    sleep 2
-    xwd -root -silent >"$shots/windows.xwd"
+    shoot "$shots/windows.xwd"
     python3 "$here/look.py" "$shots/desktop.xwd" "$shots/windows.xwd" "$shots"
     kill "$app" 2>/dev/null || true
     ;;

@@ -262,6 +262,11 @@ void pastes(const Controls &c)
     SendMessageW(c.fields[1], WM_PASTE, 0, 0);
     expectText(textOf(c.fields[1]), L"50", "paste drops the line break");
     expectText(textOf(c.fields[2]), localised(L"46.66"), "paste recalculates");
+    // Text set from outside (UI Automation's value pattern sets it so) is a paste too.
+    SendMessageW(c.fields[1], WM_SETTEXT, 0, LPARAM(L"25,5"));
+    expectText(textOf(c.fields[1]), L"25.5", "text set from outside goes through the paste rule");
+    SendMessageW(c.fields[2], WM_SETTEXT, 0, LPARAM(L"1"));
+    expectText(textOf(c.fields[2]), localised(L"72.79"), "the computed field keeps its result when set from outside");
     // Delete with the whole text selected empties the field and so the result.
     SendMessageW(c.fields[1], EM_SETSEL, 0, -1);
     SendMessageW(c.fields[1], WM_KEYDOWN, VK_DELETE, 1);
