@@ -40,7 +40,8 @@ BOXES = [
 ]
 
 
-def read_xwd(path):
+def panel(path):
+    """The centred 688 x 376 panel of a 32-bit xwd screenshot, as rows of (r, g, b)."""
     data = open(path, "rb").read()
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
@@ -50,23 +51,13 @@ def read_xwd(path):
         raise SystemExit(f"{path}: {bits_per_pixel} bits per pixel, expected 32")
     start = header_size + 12 * ncolors
     order = "<" if byte_order == 0 else ">"
-
-    def shift(mask):
-        return (mask & -mask).bit_length() - 1
-
-    shifts = [shift(m) for m in (red_mask, green_mask, blue_mask)]
-    rows = []
-    for y in range(height):
-        line = data[start + y * bytes_per_line: start + y * bytes_per_line + 4 * width]
-        values = struct.unpack(f"{order}{width}I", line)
-        rows.append([tuple((v >> s) & 0xFF for s in shifts) for v in values])
-    return width, height, rows
-
-
-def panel(path):
-    width, height, rows = read_xwd(path)
+    shifts = [(m & -m).bit_length() - 1 for m in (red_mask, green_mask, blue_mask)]
     left, top = (width - WIDTH) // 2, (height - HEIGHT) // 2
-    crop = [row[left:left + WIDTH] for row in rows[top:top + HEIGHT]]
+    crop = []
+    for y in range(top, top + HEIGHT):
+        offset = start + y * bytes_per_line + 4 * left
+        values = struct.unpack(f"{order}{WIDTH}I", data[offset:offset + 4 * WIDTH])
+        crop.append([tuple((v >> s) & 0xFF for s in shifts) for v in values])
     # The panel's colour in its corners and its title drawn: the window is up and painted.
     corners = [crop[1][1], crop[1][WIDTH - 2], crop[HEIGHT - 2][1], crop[HEIGHT - 2][WIDTH - 2]]
     if any(max(abs(a - b) for a, b in zip(corner, PANEL)) > 2 for corner in corners) \
