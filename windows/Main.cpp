@@ -1,6 +1,7 @@
 #include "windows/Main.h"
 
 #include "windows/accessible.h"
+#include "windows/drop.h"
 #include "windows/ids.h"
 
 #include <commctrl.h>
@@ -255,6 +256,12 @@ void TForm1::createControls()
         e.window = child(L"EDIT", L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kFieldIds[i]);
         SendMessageW(e.window, EM_LIMITTEXT, form::kMaxLength, 0);
         SetWindowSubclass(e.window, &TForm1::editProc, UINT_PTR(i), reinterpret_cast<DWORD_PTR>(this));
+        const auto field = form::Field(i);
+        drop::accept(e.window, {[this, field] { return !m_core.readOnly(field); },
+                                [this, field](const std::u16string &text, int at) {
+                                    SendMessageW(edit(field).window, EM_SETSEL, WPARAM(at), LPARAM(at));
+                                    txtT1Paste(field, text);
+                                }});
         accessible::describe(e.window, kFields[i].name, kFields[i].description);
     }
 

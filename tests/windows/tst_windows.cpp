@@ -10,6 +10,7 @@
 #include "windows/ids.h"
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <cstdio>
 #include <cstring>
@@ -198,6 +199,43 @@ void setClipboard(const std::wstring &text)
     CloseClipboard();
 }
 
+// Drags text onto the screen point as a pupil would drag it from another program: the
+// clipboard's data object, dropped after a few rounds of OLE's drag loop.
+class DropSource final : public IDropSource
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override
+    {
+        *object = iid == IID_IUnknown || iid == IID_IDropSource ? this : nullptr;
+        return *object ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override
+    {
+        return ++m_rounds < 10 ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+private:
+    int m_rounds = 0;
+};
+
+void dropText(HWND target, const std::wstring &text)
+{
+    setClipboard(text);
+    IDataObject *data = nullptr;
+    if (FAILED(OleGetClipboard(&data)) || !data)
+        return;
+    RECT box;
+    GetWindowRect(target, &box);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    DropSource source;
+    DWORD effect = 0;
+    DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
+    data->Release();
+}
+
 // Typed calculations in all three variants, digit by digit.
 void typedCalculations(const Controls &c)
 {
@@ -275,6 +313,10 @@ void pastes(const Controls &c)
     // The read-only field ignores a paste.
     SendMessageW(c.fields[2], WM_PASTE, 0, 0);
     expectText(textOf(c.fields[2]), L"", "paste into the computed field");
+    // Text dropped onto a field is a paste at the drop point.
+    dropText(c.fields[1], L"41,5");
+    expectText(textOf(c.fields[1]), L"41.5", "text dropped onto a field");
+    expectText(textOf(c.fields[2]), localised(L"55.72"), "a drop recalculates");
 }
 
 void variantSwitches(HWND form, const Controls &c)
@@ -396,6 +438,7 @@ int wmain(int argc, wchar_t **argv)
         return 0;
     }
     const std::wstring exe = argv[1];
+    OleInitialize(nullptr);
     std::printf("decimal separator of this locale: \"%s\"\n", narrow(separator()).c_str());
     {
         Carnot app(exe);
