@@ -50,7 +50,7 @@ start_xvfb
 "$build/app/carnot" &
 app=$!
 sleep 3
-QT_QPA_PLATFORM=xcb "$build/tests/xshot" "$root/build/screenshot.png"
+QT_QPA_PLATFORM=xcb "$build/tests/xserver/xshot" "$root/build/screenshot.png"
 kill "$app" 2>/dev/null || true
 wait "$app" 2>/dev/null || true
 stop_xvfb

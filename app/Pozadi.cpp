@@ -109,8 +109,14 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event)
 {
     // The calculator's Show comes before its window is mapped, when a window manager
     // still takes its state from the window's properties.
-    if (watched == m_calculator && event->type() == QEvent::Show)
+    if (watched == m_calculator && event->type() == QEvent::Show) {
         keepCalculatorOffTaskBar();
+        // Placed before its first frame; later the screen's changes move it.
+        if (!m_calculatorPlaced) {
+            m_calculatorPlaced = true;
+            centreCalculator();
+        }
+    }
     // The user cannot move the calculator; a window manager that moves it along with its
     // backdrop when the screen changes (KWin does) is overruled, a few times at most, so
     // that a manager insisting on a place of its own is not fought for ever.

@@ -54,6 +54,7 @@ private:
 
     QWidget *m_calculator = nullptr;
     bool m_paintedByServer = false;
+    bool m_calculatorPlaced = false;
     int m_centringsLeft = 0;
     QMetaObject::Connection m_screenGeometry;
 };

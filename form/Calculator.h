@@ -7,11 +7,11 @@
 
 namespace form {
 
-// The whole form as state, for a face whose fields are not the store of the values (the web
-// page). Every change runs the cascade the desktop runs through its fields' change
-// notifications: the change itself, the notification of the result written in answer, the
-// empty-input rule. Each call returns nothing more than the key's action; the face then
-// reads all three texts, carets, read-only states and colours back and shows them.
+// The whole form as state: the one place where the form's behaviour lives, for every face.
+// Every change runs the whole cascade at once: the change itself, the recalculation, the
+// result written in answer and its own change notification, the empty-input rule. Each
+// call returns nothing more than the key's action; the face then reads all three texts,
+// carets, read-only states and colours back and shows them.
 class Calculator
 {
 public:

@@ -1,12 +1,20 @@
 #include "toolkit/accessible.h"
 
+#include "toolkit/announcer.h"
+#include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/picture.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -85,6 +93,225 @@ public:
     QAccessibleInterface *child(int) const override { return nullptr; }
 };
 
+// A field as Qt's own line edit presents it, reading alike: name, description, text, caret,
+// selection, the read-only state. What differs is writing. An on-screen keyboard, dictation
+// or a scripting tool writes through the accessibility bus, and Qt's line edit would simply
+// set the text: letters into a number field, a new text into the computed one, no comma
+// mended. Here every write goes the way a pupil's own edits go: text in through the field's
+// paste, which mends the comma and is recalculated; a deletion as the Delete key deletes.
+//
+// A refused write changes nothing. It cannot say so: Qt's bus adaptor answers every
+// EditableText call with success and its interface has no result to give. An assistive
+// technology sees the refusal in the text, which stays as it was, and sees beforehand that
+// the computed field is read-only.
+class EditAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface
+{
+public:
+    explicit EditAccessible(Edit *edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(QString)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        QString text;
+        if (t == QAccessible::Value)
+            text = edit()->text();
+        return text.isEmpty() ? QAccessibleWidget::text(t) : text;
+    }
+
+    // The whole text at once, as some tools set a field's value.
+    void setText(QAccessible::Text t, const QString &text) override
+    {
+        if (t == QAccessible::Value)
+            write(0, characterCount(), text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = true;      // as Qt reports a line edit, read-only or not
+        state.readOnly = edit()->isReadOnly();
+        state.selectableText = true;
+        return state;
+    }
+
+    // Reading: the text, the caret and the one selection a line edit has.
+    QString text(int start, int end) const override
+    {
+        return start > end ? QString() : edit()->text().mid(start, end - start);
+    }
+    int characterCount() const override { return int(edit()->text().size()); }
+    int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    int selectionCount() const override { return edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index != 0)
+            return;
+        *start = edit()->selectionStart();     // -1 without a selection, as Qt says
+        *end = *start + edit()->selectionLength();
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            edit()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            edit()->setSelection(start, end - start);
+    }
+    // Offset -2 stands for the caret.
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
+                             int *end) const override
+    {
+        return QAccessibleTextInterface::textBeforeOffset(caretIfAsked(offset), boundary, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
+                            int *end) const override
+    {
+        return QAccessibleTextInterface::textAfterOffset(caretIfAsked(offset), boundary, start, end);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start,
+                         int *end) const override
+    {
+        return QAccessibleTextInterface::textAtOffset(caretIfAsked(offset), boundary, start, end);
+    }
+    // A character's box on the screen, measured from the caret's, which the field tells.
+    QRect characterRect(int offset) const override
+    {
+        const QString character = text(offset, offset + 1);
+        if (character.isEmpty())
+            return {};
+        const QFontMetrics metrics(edit()->font());
+        const QRect caret = edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int caretAt = cursorPosition();
+        int x = caret.center().x();
+        if (offset >= caretAt)
+            x += metrics.horizontalAdvance(edit()->text().mid(caretAt, offset - caretAt));
+        else
+            x -= metrics.horizontalAdvance(edit()->text().mid(offset, caretAt - offset));
+        const QRect box(x, caret.top(), metrics.horizontalAdvance(character), metrics.height());
+        return box.translated(edit()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return edit()->cursorPositionAt(edit()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        edit()->setCursorPosition(end);
+        edit()->setCursorPosition(start);
+    }
+    // Plain text: one run without attributes over the whole text. Qt's line edit reports an
+    // empty run at each offset, and Orca, reading the line run by run, drops its last
+    // character: "60" for 600.
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        Q_UNUSED(offset);
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // Writing, through the field's own paths.
+    void insertText(int offset, const QString &text) override { write(offset, offset, text); }
+    void replaceText(int start, int end, const QString &text) override { write(start, end, text); }
+    void deleteText(int start, int end) override
+    {
+        clamp(start, end);
+        if (edit()->isReadOnly() || start == end)
+            return;
+        edit()->setSelection(start, end - start);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit(), &del);
+    }
+
+private:
+    Edit *edit() const { return static_cast<Edit *>(widget()); }
+    int caretIfAsked(int offset) const { return offset == -2 ? cursorPosition() : offset; }
+
+    void clamp(int &start, int &end) const
+    {
+        const int length = characterCount();
+        if (end < 0 || end > length)
+            end = length;       // -1 means the end of the text
+        start = std::clamp(start, 0, end);
+    }
+
+    // What no key could type into a number field is refused whole, as the keys refuse a
+    // letter: a dictated word must not end up as text the field would compute with.
+    static bool numberText(const QString &text)
+    {
+        return std::all_of(text.begin(), text.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || c == u'.' || c == u',';
+        });
+    }
+
+    void write(int start, int end, const QString &text)
+    {
+        clamp(start, end);
+        if (edit()->isReadOnly() || !numberText(text))
+            return;
+        edit()->pasteText(text, start, end - start);
+    }
+};
+
+// The role Orca speaks when an object is shown, wherever the focus is. No name: the words
+// are its label's, so that the reader says them once.
+class AnnouncerAccessible : public QAccessibleWidget
+{
+public:
+    explicit AnnouncerAccessible(Announcer *announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name || t == QAccessible::Description ? QString()
+                                                                         : QAccessibleWidget::text(t);
+    }
+};
+
+// The announcer's words. Screen readers read a notification's labels only while they are
+// showing, and the announcer is never on screen: its label says it is.
+class AnnouncementAccessible : public QAccessibleWidget
+{
+public:
+    explicit AnnouncementAccessible(QLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? static_cast<QLabel *>(widget())->text() : QString();
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = false;
+        state.offscreen = false;
+        return state;
+    }
+};
+
 // Qt asks the factories with each class name from the most derived up. Our classes carry
 // no meta-object of their own, so the name says little; the object itself decides.
 QAccessibleInterface *factory(const QString &, QObject *object)
@@ -98,6 +325,12 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return new PictureAccessible(image);
     if (auto *form = dynamic_cast<Form *>(widget); form && form->isWindow())
         return new FormAccessible(form);
+    if (auto *edit = dynamic_cast<Edit *>(widget))
+        return new EditAccessible(edit);
+    if (auto *announcer = dynamic_cast<Announcer *>(widget))
+        return new AnnouncerAccessible(announcer);
+    if (auto *label = qobject_cast<QLabel *>(widget); label && dynamic_cast<Announcer *>(label->parentWidget()))
+        return new AnnouncementAccessible(label);
     return nullptr;     // Qt's own interface for its widgets
 }
 

@@ -1,5 +1,8 @@
 #include "toolkit/edit.h"
 
+#include "toolkit/accessible.h"
+
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,8 +15,9 @@ namespace toolkit {
 Edit::Edit(Host &host, QWidget *parent)
     : QLineEdit(parent), m_host(host)
 {
+    installAccessibility();
     connect(this, &QLineEdit::textChanged, this, [this] {
-        if (onChange)
+        if (onChange && !m_quiet)
             runHandler(m_host, this, [this] { onChange(*this); });
     });
 }
@@ -59,14 +63,7 @@ bool Edit::letThrough(QString &typed)
 {
     if (!onKeyPress)
         return true;
-    return runHandler(m_host, this, [&] { onKeyPress(*this, typed); });
-}
-
-bool Edit::letPasteIn(QString &text)
-{
-    if (!onPaste)
-        return true;
-    return runHandler(m_host, this, [&] { onPaste(*this, text); });
+    return runHandler(m_host, this, [&] { onKeyPress(*this, typed); }) && !typed.isEmpty();
 }
 
 void Edit::keyPressEvent(QKeyEvent *event)
@@ -156,12 +153,14 @@ void Edit::paste(QClipboard::Mode mode)
     pasteText(text, selectionStartOrCaret(), selectionLength());
 }
 
-void Edit::pasteText(QString text, int caret, int selected)
+void Edit::pasteText(const QString &text, int caret, int selected)
 {
     if (isReadOnly())
         return;
-    if (!letPasteIn(text))
+    if (onPaste) {
+        runHandler(m_host, this, [&] { onPaste(*this, text, caret, selected); });
         return;
+    }
     if (selected > 0)
         setSelection(caret, selected);
     else
@@ -184,33 +183,21 @@ void Edit::mouseReleaseEvent(QMouseEvent *event)
     QLineEdit::mouseReleaseEvent(event);
 }
 
-// A drop goes in where it lands, like QLineEdit's own, but with its text through onPaste.
-// QLineEdit's handling is kept (it tidies up its drag caret), fed with the rewritten text.
+// A drop goes in where it lands, in front of any selection, which stays as it was, through
+// the field's paste. It is always taken as a copy: a move would have the source field cut
+// its text past the rules.
 void Edit::dropEvent(QDropEvent *event)
 {
-    QString text = event->mimeData()->text();
+    const QString text = event->mimeData()->text();
+    QDragLeaveEvent leave;      // QLineEdit's own tidying of its drag caret
+    QLineEdit::dragLeaveEvent(&leave);
     if (isReadOnly() || text.isNull()) {
         event->ignore();
         return;
     }
-    if (!letPasteIn(text)) {
-        QDragLeaveEvent leave;
-        QLineEdit::dragLeaveEvent(&leave);
-        event->ignore();
-        return;
-    }
-    QMimeData rewritten;
-    rewritten.setText(text);
-    QDropEvent drop(event->position(), event->possibleActions(), &rewritten, event->buttons(),
-                    event->modifiers(), event->type());
-    drop.setDropAction(event->proposedAction());
-    QLineEdit::dropEvent(&drop);
-    if (drop.isAccepted()) {
-        event->setDropAction(drop.dropAction());
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    pasteText(text, cursorPositionAt(event->position().toPoint()), 0);
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 void Edit::contextMenuEvent(QContextMenuEvent *event)
@@ -219,6 +206,25 @@ void Edit::contextMenuEvent(QContextMenuEvent *event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
     event->accept();
+}
+
+namespace {
+
+void holdBack(QAccessibleEvent *) {}
+
+} // namespace
+
+// A screen reader says which field the pupil enters when it hears of the focus. Qt tells
+// assistive technologies of the focus only after this handler, in which the line edit selects
+// the text (entering with Tab) and reports the caret and the selection; Orca takes such a
+// report as the focus having moved there already, and says nothing of the field when the focus
+// event follows. Those two reports are held back here: the focus event comes first and alone,
+// and the screen reader reads the field, its text and selection as it announces it.
+void Edit::focusInEvent(QFocusEvent *event)
+{
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(holdBack);
+    QLineEdit::focusInEvent(event);
+    QAccessible::installUpdateHandler(previous);
 }
 
 QMenu *createFieldContextMenu(Edit &edit)

@@ -12,11 +12,12 @@ namespace toolkit {
 // A single-line edit field with three named events: onChange, run synchronously inside
 // whatever call changed the text (never for an identical text); onKeyPress, which sees each
 // piece of typing before the field does (a key's character, or what an input method or a
-// compose sequence commits, one or more UTF-16 units) and may rewrite it, or consume it by
-// throwing SilentAbort; and onPaste, which sees the text of every paste and drop before it
-// goes in and may rewrite it. Keys that type no character (arrows, Home, End, Delete, Shift
-// selections) go straight to the field. A read-only field takes no paste or drop, and no
-// typing reaches its text except through the handler.
+// compose sequence commits, one or more UTF-16 units) and may rewrite it, or take it by
+// clearing it, so that the field never sees it; and onPaste, which receives every paste and
+// drop with where it lands and puts it in itself. Without onPaste the field inserts the text
+// as it is. Keys that type no character (arrows, Home, End, Delete, Shift selections) go
+// straight to the field. A read-only field takes no paste or drop, and no typing reaches its
+// text except through the handler.
 class Edit : public QLineEdit
 {
 public:
@@ -24,7 +25,22 @@ public:
 
     std::function<void(Edit &sender)> onChange;
     std::function<void(Edit &sender, QString &typed)> onKeyPress;
-    std::function<void(Edit &sender, QString &text)> onPaste;
+    std::function<void(Edit &sender, const QString &text, int caret, int selected)> onPaste;
+
+    // While one lives, the field's text changes raise no onChange (Qt's own textChanged still
+    // goes out): for writing back a state that the handlers have already worked out.
+    class QuietChanges
+    {
+    public:
+        explicit QuietChanges(Edit &edit) : m_edit(edit), m_was(edit.m_quiet) { edit.m_quiet = true; }
+        ~QuietChanges() { m_edit.m_quiet = m_was; }
+        QuietChanges(const QuietChanges &) = delete;
+        QuietChanges &operator=(const QuietChanges &) = delete;
+
+    private:
+        Edit &m_edit;
+        bool m_was;
+    };
 
     void setTextColor(const QColor &color);
     QColor textColor() const;
@@ -39,7 +55,7 @@ public:
     // onPaste. It hides QLineEdit::paste(), which would put the text in untouched.
     void paste(QClipboard::Mode mode = QClipboard::Clipboard);
     // Text dropped or pasted at `caret`, replacing `selected` characters, through onPaste.
-    void pasteText(QString text, int caret, int selected);
+    void pasteText(const QString &text, int caret, int selected);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,14 +63,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
-    // Runs onKeyPress; true when the (perhaps rewritten) text is to go in as typed.
+    // Runs onKeyPress; true when the (perhaps rewritten) text is to go in as typed, false when
+    // the handler took it (cleared it) or failed.
     bool letThrough(QString &typed);
-    // Runs onPaste; true when the (perhaps rewritten) text is to go in.
-    bool letPasteIn(QString &text);
 
     Host &m_host;
+    bool m_quiet = false;
 };
 
 // The text a key press types, empty for keys that type none. Control characters count

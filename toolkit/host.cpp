@@ -28,8 +28,6 @@ bool runHandler(Host &host, QWidget *source, const std::function<void()> &handle
     try {
         handler();
         return true;
-    } catch (const SilentAbort &) {
-        return false;
     } catch (const std::exception &error) {
         host.showError(source ? source->window() : nullptr, QString::fromUtf8(error.what()));
     } catch (...) {

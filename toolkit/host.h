@@ -9,10 +9,6 @@ class QWidget;
 
 namespace toolkit {
 
-// Thrown by a handler to stop the event it handles without showing anything:
-// a key-press handler throws it to keep a key from its field.
-struct SilentAbort {};
-
 // What the program asks of the world outside its windows: the plain beep, the error box
 // and the commentary sound. main() fills it with the real services, a test with recorders.
 struct Host {
@@ -26,8 +22,9 @@ struct Host {
     static Host standard();
 };
 
-// The one door from Qt into program code; Qt catches no exceptions, so none leave here.
-// Returns false when the handler aborted, silently or with an error shown.
+// The one door from Qt into program code; Qt catches no exceptions, so none leave here. A
+// handler that fails is shown in the error box and the event goes no further: returns
+// false then.
 bool runHandler(Host &host, QWidget *source, const std::function<void()> &handler);
 
 // The title of the application's task-bar entry and error boxes, made from the program

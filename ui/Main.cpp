@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "toolkit/accessible.h"
+#include "toolkit/announcer.h"
 #include "toolkit/font.h"
 #include "toolkit/jpeg.h"
 
@@ -8,7 +9,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QResource>
-#include <QScreen>
+#include <QTimer>
 
 namespace ui {
 
@@ -23,53 +24,60 @@ QColor toQColor(form::Rgb colour)
 
 enum class CaptionFont { Narrow27, Narrow21, Narrow13, Symbol27, Symbol27Italic, Symbol21Italic };
 
+// What a screen reader says for a caption. A formula is built from several labels (subscript
+// digits, the Symbol letters): the first label of each reads the whole formula and the
+// pieces are left out, so that it says "Známe T₁ a T₂" rather than "Známe T a T", "1", "2".
+constexpr const char16_t *kAsShown = nullptr;
+constexpr const char16_t kPiece[] = u"";
+
 struct Caption {
     const char *name;
     int x;
     int y;
     const char16_t *text;
     CaptionFont font;
-    bool transparent = false;
+    bool transparent;
+    const char16_t *reading;   // kAsShown, kPiece, or the whole formula the caption begins
 };
 
 // The static face of the window, one row per caption. A caption leaves blanks after each
 // "T" for the subscript label that follows it; "h" and "Î" in the Symbol rows stand for
 // η and ∈.
 constexpr Caption kCaptions[] = {
-    {"Label9", 8, 72, u"Varianta", CaptionFont::Narrow27},
-    {"Label16", 120, 72, u"Známe T  a  T", CaptionFont::Narrow27},
-    {"Label11", 208, 88, u"1", CaptionFont::Narrow13},
-    {"Label12", 256, 88, u"2", CaptionFont::Narrow13},
-    {"Label17", 120, 116, u"Známe T  a ", CaptionFont::Narrow27},
-    {"Label10", 208, 136, u"1", CaptionFont::Narrow13},
-    {"Label14", 248, 112, u"h ", CaptionFont::Symbol27Italic, true},
-    {"Label18", 120, 160, u"Známe T  a", CaptionFont::Narrow27},
-    {"Label13", 208, 176, u"2", CaptionFont::Narrow13},
-    {"Label15", 248, 152, u"h ", CaptionFont::Symbol27Italic, true},
-    {"Label40", 407, 16, u"Podmínky pro vkládaná data:", CaptionFont::Narrow21},
-    {"Label29", 407, 63, u"T      (0K; 4000K>", CaptionFont::Narrow21},
-    {"Label30", 416, 79, u"1", CaptionFont::Narrow13},
-    {"Label39", 425, 54, u"Î", CaptionFont::Symbol27},
-    {"Label31", 407, 95, u"T      (0K; T >", CaptionFont::Narrow21},
-    {"Label32", 416, 111, u"2", CaptionFont::Narrow13},
-    {"Label34", 425, 86, u"Î", CaptionFont::Symbol27},
-    {"Label35", 498, 110, u"1", CaptionFont::Narrow13},
-    {"Label28", 408, 127, u"h", CaptionFont::Symbol21Italic},
-    {"Label36", 425, 121, u"Î", CaptionFont::Symbol27},
-    {"Label27", 444, 128, u" <0%; 100%)", CaptionFont::Narrow21},
-    {"Label3", 8, 250, u"T  =", CaptionFont::Narrow27},
-    {"Label4", 20, 266, u"1", CaptionFont::Narrow13},
-    {"Label7", 176, 250, u"K", CaptionFont::Narrow27},
-    {"Label5", 232, 250, u"T  =", CaptionFont::Narrow27},
-    {"Label6", 244, 266, u"2", CaptionFont::Narrow13},
-    {"Label2", 400, 250, u"K", CaptionFont::Narrow27},
-    {"Label1", 464, 250, u"h = ", CaptionFont::Symbol27Italic},
-    {"Label8", 648, 250, u"%", CaptionFont::Narrow27},
-    {"Label19", 56, 296, u"Ohřívač T", CaptionFont::Narrow27},
-    {"Label20", 152, 312, u"1", CaptionFont::Narrow13},
-    {"Label21", 288, 296, u"Chladič T", CaptionFont::Narrow27, true},
-    {"Label22", 380, 311, u"2", CaptionFont::Narrow13, true},
-    {"Label23", 533, 296, u"Účinnost", CaptionFont::Narrow27, true},
+    {"Label9", 8, 72, u"Varianta", CaptionFont::Narrow27, false, kAsShown},
+    {"Label16", 120, 72, u"Známe T  a  T", CaptionFont::Narrow27, false, u"Známe T₁ a T₂"},
+    {"Label11", 208, 88, u"1", CaptionFont::Narrow13, false, kPiece},
+    {"Label12", 256, 88, u"2", CaptionFont::Narrow13, false, kPiece},
+    {"Label17", 120, 116, u"Známe T  a ", CaptionFont::Narrow27, false, u"Známe T₁ a η"},
+    {"Label10", 208, 136, u"1", CaptionFont::Narrow13, false, kPiece},
+    {"Label14", 248, 112, u"h ", CaptionFont::Symbol27Italic, true, kPiece},
+    {"Label18", 120, 160, u"Známe T  a", CaptionFont::Narrow27, false, u"Známe T₂ a η"},
+    {"Label13", 208, 176, u"2", CaptionFont::Narrow13, false, kPiece},
+    {"Label15", 248, 152, u"h ", CaptionFont::Symbol27Italic, true, kPiece},
+    {"Label40", 407, 16, u"Podmínky pro vkládaná data:", CaptionFont::Narrow21, false, kAsShown},
+    {"Label29", 407, 63, u"T      (0K; 4000K>", CaptionFont::Narrow21, false, u"T₁ ∈ (0K; 4000K>"},
+    {"Label30", 416, 79, u"1", CaptionFont::Narrow13, false, kPiece},
+    {"Label39", 425, 54, u"Î", CaptionFont::Symbol27, false, kPiece},
+    {"Label31", 407, 95, u"T      (0K; T >", CaptionFont::Narrow21, false, u"T₂ ∈ (0K; T₁>"},
+    {"Label32", 416, 111, u"2", CaptionFont::Narrow13, false, kPiece},
+    {"Label34", 425, 86, u"Î", CaptionFont::Symbol27, false, kPiece},
+    {"Label35", 498, 110, u"1", CaptionFont::Narrow13, false, kPiece},
+    {"Label28", 408, 127, u"h", CaptionFont::Symbol21Italic, false, u"η ∈ <0%; 100%)"},
+    {"Label36", 425, 121, u"Î", CaptionFont::Symbol27, false, kPiece},
+    {"Label27", 444, 128, u" <0%; 100%)", CaptionFont::Narrow21, false, kPiece},
+    {"Label3", 8, 250, u"T  =", CaptionFont::Narrow27, false, u"T₁ ="},
+    {"Label4", 20, 266, u"1", CaptionFont::Narrow13, false, kPiece},
+    {"Label7", 176, 250, u"K", CaptionFont::Narrow27, false, kAsShown},
+    {"Label5", 232, 250, u"T  =", CaptionFont::Narrow27, false, u"T₂ ="},
+    {"Label6", 244, 266, u"2", CaptionFont::Narrow13, false, kPiece},
+    {"Label2", 400, 250, u"K", CaptionFont::Narrow27, false, kAsShown},
+    {"Label1", 464, 250, u"h = ", CaptionFont::Symbol27Italic, false, u"η ="},
+    {"Label8", 648, 250, u"%", CaptionFont::Narrow27, false, kAsShown},
+    {"Label19", 56, 296, u"Ohřívač T", CaptionFont::Narrow27, false, u"Ohřívač T₁"},
+    {"Label20", 152, 312, u"1", CaptionFont::Narrow13, false, kPiece},
+    {"Label21", 288, 296, u"Chladič T", CaptionFont::Narrow27, true, u"Chladič T₂"},
+    {"Label22", 380, 311, u"2", CaptionFont::Narrow13, true, kPiece},
+    {"Label23", 533, 296, u"Účinnost", CaptionFont::Narrow27, true, kAsShown},
 };
 
 QFont captionFont(CaptionFont font)
@@ -99,35 +107,6 @@ QImage loadJpeg(const QString &path)
 {
     return toolkit::decodeJpeg(resourceBytes(path), path);
 }
-
-// What a screen reader says for the captions. A formula is built from several labels
-// (subscript digits, the Symbol letters); the first label of each reads the whole formula
-// and the pieces are left out, so that it says "Známe T₁ a T₂" rather than "Známe T a T",
-// "1", "2". Captions not listed read as they are shown.
-struct CaptionReading {
-    const char *name;
-    const char16_t *text;
-};
-
-constexpr CaptionReading kCaptionReadings[] = {
-    {"Label16", u"Známe T₁ a T₂"},
-    {"Label17", u"Známe T₁ a η"},
-    {"Label18", u"Známe T₂ a η"},
-    {"Label29", u"T₁ ∈ (0K; 4000K>"},
-    {"Label31", u"T₂ ∈ (0K; T₁>"},
-    {"Label28", u"η ∈ <0%; 100%)"},
-    {"Label3", u"T₁ ="},
-    {"Label5", u"T₂ ="},
-    {"Label1", u"η ="},
-    {"Label19", u"Ohřívač T₁"},
-    {"Label21", u"Chladič T₂"},
-};
-
-constexpr const char *kCaptionPieces[] = {
-    "Label11", "Label12", "Label10", "Label14", "Label13", "Label15", "Label30", "Label39",
-    "Label32", "Label34", "Label35", "Label36", "Label27", "Label4",  "Label6",  "Label20",
-    "Label22",
-};
 
 // Names in Czech like everything else the pupil meets; descriptions say what a control
 // is for, or the limits of a field, in words rather than interval signs.
@@ -159,10 +138,6 @@ void describeForAssistiveTechnology(TForm1 &form)
     // The caption click areas repeat the radio buttons beside them.
     for (QWidget *area : {form.Image2, form.Image3, form.Image4})
         toolkit::setAccessibleHidden(area);
-    for (const CaptionReading &r : kCaptionReadings)
-        form.findChild<QWidget *>(QString::fromLatin1(r.name))->setAccessibleName(QString::fromUtf16(r.text));
-    for (const char *piece : kCaptionPieces)
-        toolkit::setAccessibleHidden(form.findChild<QWidget *>(QString::fromLatin1(piece)));
 }
 
 template <typename Control, typename... Args>
@@ -190,6 +165,10 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
                                          c.transparent);
         label->setObjectName(QString::fromLatin1(c.name));
         label->move(c.x, c.y);
+        if (c.reading == kPiece)
+            toolkit::setAccessibleHidden(label);
+        else if (c.reading != kAsShown)
+            label->setAccessibleName(QString::fromUtf16(c.reading));
     }
 
     Image1 = place<toolkit::TImage>(this, "Image1", 8, 8, host);
@@ -248,16 +227,36 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
         edit->setFixedSize(110, 39);
         edit->onChange = [this](toolkit::Edit &sender) { txtT1Change(sender); };
         edit->onKeyPress = [this](toolkit::Edit &sender, QString &key) { txtT1KeyPress(sender, key); };
-        edit->onPaste = [this](toolkit::Edit &sender, QString &text) { txtT1Paste(sender, text); };
+        edit->onPaste = [this](toolkit::Edit &sender, const QString &text, int caret, int selected) {
+            txtT1Paste(sender, text, caret, selected);
+        };
     }
-    txtE->setReadOnly(true);
-    txtE->setTextColor(toQColor(form::kRed));
+    // The design's state, which no handler has made: only the computed field has its colour
+    // yet; the given ones keep the system's text colour until a variant is chosen.
+    for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {
+        field(f)->setReadOnly(m_form.readOnly(f));
+        m_shownColour[int(f)] = m_form.colour(f);
+    }
+    const form::Field computed = form::variantFields(m_form.variant()).result;
+    field(computed)->setTextColor(toQColor(m_form.colour(computed)));
 
     setTabOrder({chkT1T2, chkT1E, chkT2E, txtT1, txtT2, txtE});
     chkT1T2->setFocus();
 
     onCloseQuery = [this](toolkit::Form &, bool &canClose) { FormCloseQuery(canClose); };
     describeForAssistiveTechnology(*this);
+    // A screen reader speaks only the focused field, so a pupil who cannot see the window
+    // would never hear the result: once typing pauses for half a second the form says it,
+    // once however many keystrokes led to it, and the focus stays where the pupil types.
+    m_announcer = new toolkit::Announcer(this);
+    m_pause.setObjectName(QStringLiteral("announcementPause"));
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(500);
+    connect(&m_pause, &QTimer::timeout, this, [this] {
+        const std::u16string words = m_form.takeAnnouncement();
+        if (!words.empty())
+            m_announcer->say(QString::fromStdU16String(words));
+    });
     FormCreate();
 }
 
@@ -273,27 +272,6 @@ void TForm1::FormCreate()
 {
     // Qt paints every widget double-buffered already; only the colour is ours to set.
     setColor(kWindowColor);
-}
-
-void TForm1::showEvent(QShowEvent *event)
-{
-    if (!m_centred) {
-        m_centred = true;
-        if (const QScreen *s = screen()) {
-            const QRect area = s->geometry();
-            move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-        }
-    }
-    toolkit::Form::showEvent(event);
-}
-
-calc::TCalcVariant TForm1::currentVariant() const
-{
-    if (chkT1E->isChecked())
-        return calc::cvT1E;
-    if (chkT2E->isChecked())
-        return calc::cvT2E;
-    return calc::cvT1T2;
 }
 
 toolkit::Edit *TForm1::field(form::Field which) const
@@ -315,76 +293,86 @@ form::Field TForm1::fieldOf(const toolkit::Edit &edit) const
     return form::Field::E;
 }
 
-form::FieldTexts TForm1::fieldTexts() const
+void TForm1::readSeparator()
 {
-    return {txtT1->text().toStdU16String(), txtT2->text().toStdU16String(),
-            txtE->text().toStdU16String()};
+    // Looked up at every event, so that a change of the user's settings shows with the
+    // next result.
+    m_form.setDecimalSeparator(QLocale::system().decimalPoint().toStdU16String());
 }
 
-// The fields hold the values: the rules get their texts as they stand at each step, and
-// every write below raises the change notification again, inside the write.
+void TForm1::render(const toolkit::Edit *active)
+{
+    m_pause.start();
+    const bool newVariant = m_shownVariant != m_form.variant();
+    m_shownVariant = m_form.variant();
+    for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {
+        toolkit::Edit *edit = field(f);
+        // The calculator has run the whole cascade already: the writes raise no handler.
+        const toolkit::Edit::QuietChanges quiet(*edit);
+        const QString text = QString::fromStdU16String(m_form.text(f));
+        if (edit->text() != text) {
+            edit->setText(text);
+            // A result shows from its first digits; the user's field where the rules put it.
+            edit->setCursorPosition(m_form.caret(f));
+        } else if (edit == active) {
+            edit->setCursorPosition(m_form.caret(f));
+        }
+        if (edit->isReadOnly() != m_form.readOnly(f))
+            edit->setReadOnly(m_form.readOnly(f));
+        // A variant switch colours all three fields; the design coloured only the computed one.
+        if (newVariant || m_shownColour[int(f)] != m_form.colour(f)) {
+            m_shownColour[int(f)] = m_form.colour(f);
+            edit->setTextColor(toQColor(m_shownColour[int(f)]));
+        }
+        if (m_form.whiteBackground() && edit->backgroundColor() != toQColor(form::kWhite))
+            edit->setBackgroundColor(toQColor(form::kWhite));
+    }
+}
+
+// An edit that typed no character: Delete, Cut, or any other change the field made itself.
 void TForm1::txtT1Change(toolkit::Edit &Sender)
 {
-    const calc::TCalcVariant variant = currentVariant();
-    toolkit::Edit *result = field(form::variantFields(variant).result);
-
-    // The separator is looked up for every result, so a change of the user's settings
-    // shows with the next one.
-    const std::u16string separator = QLocale::system().decimalPoint().toStdU16String();
-    if (const auto text = form::recalculatedResult(variant, fieldOf(Sender), fieldTexts(), separator)) {
-        for (toolkit::Edit *edit : {txtT1, txtT2, txtE})
-            edit->setBackgroundColor(toQColor(form::kWhite));
-        result->setText(QString::fromStdU16String(*text));
-        // The field shows the part around its caret: at the start, a long result shows its
-        // first digits rather than its last.
-        result->setCursorPosition(0);
-    }
-
-    // A missing input shows an empty result rather than an error word.
-    if (form::inputMissing(variant, fieldTexts()))
-        result->setText(QString());
+    readSeparator();
+    m_form.edited(fieldOf(Sender), Sender.text().toStdU16String(), Sender.cursorPosition());
+    render(&Sender);
 }
 
-// Typed keys and what a compose sequence or an input method commits alike.
+// Typed keys and what a compose sequence or an input method commits alike. The calculator
+// does whatever the typing does, a let-through key included, so the field itself never
+// takes it.
 void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QString &Key)
 {
-    const form::KeyState state{Sender.text().toStdU16String(), Sender.selectionStartOrCaret(),
-                               Sender.selectionLength(), Sender.isReadOnly()};
-    const form::KeyDecision decision = form::decideNumericKey(state, Key.toStdU16String());
-    switch (decision.action) {
-    case form::KeyDecision::Action::LetThrough:
-        Key = QString::fromStdU16String(decision.key);
-        return;
-    case form::KeyDecision::Action::Beep:
+    readSeparator();
+    const form::Field f = fieldOf(Sender);
+    const std::u16string before = m_form.text(f);
+    const int caret = Sender.selectionStartOrCaret();
+    const form::KeyDecision::Action action =
+        m_form.type(f, Key.toStdU16String(), caret, Sender.selectionLength());
+    Key.clear();
+    if (action == form::KeyDecision::Action::Beep) {
         host().beep();
-        throw toolkit::SilentAbort{};
-    case form::KeyDecision::Action::Consume:
-        if (decision.newText)
-            Sender.setText(QString::fromStdU16String(*decision.newText));
-        if (decision.newCaret)
-            Sender.setCursorPosition(*decision.newCaret);
-        throw toolkit::SilentAbort{};
+        return;
     }
+    // A key that changed neither the text nor the caret (one the read-only field swallows)
+    // leaves the selection as it was.
+    const bool unmoved = m_form.text(f) == before && m_form.caret(f) == caret;
+    render(unmoved ? nullptr : &Sender);
 }
 
 // A paste or drop goes in as it is, past the key rules, and the recalculation follows; only
 // a decimal comma becomes a point, so that a result copied from the window with the Czech
 // comma is computed as it reads.
-void TForm1::txtT1Paste(toolkit::Edit &, QString &Text)
+void TForm1::txtT1Paste(toolkit::Edit &Sender, const QString &Text, int caret, int selected)
 {
-    Text = QString::fromStdU16String(form::pastedText(Text.toStdU16String()));
+    readSeparator();
+    m_form.paste(fieldOf(Sender), Text.toStdU16String(), caret, selected);
+    render(&Sender);
 }
 
 void TForm1::selectVariant(calc::TCalcVariant variant)
 {
-    const form::VariantLook look = form::variantLook(variant);
-    for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E})
-        field(f)->setReadOnly(look.readOnly[int(f)]);
-    // Each emptying runs the recalculation under the new variant; all end empty.
-    for (form::Field f : form::kEmptyingOrder)
-        field(f)->setText(QString());
-    for (form::Field f : form::kEmptyingOrder)
-        field(f)->setTextColor(toQColor(look.colour[int(f)]));
+    m_form.selectVariant(variant);
+    render();
 }
 
 void TForm1::chkT1T2Click() { selectVariant(calc::cvT1T2); }

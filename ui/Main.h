@@ -1,8 +1,9 @@
 #pragma once
 
-#include "calc/EfficiencyModel.h"
+#include "calc/Variant.h"
 #include "controls/Obrazky.h"
-#include "form/rules.h"
+#include "form/Calculator.h"
+#include "toolkit/announcer.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
@@ -10,14 +11,16 @@
 #include "toolkit/radiobutton.h"
 
 #include <QByteArray>
+#include <QTimer>
 
 #include <vector>
 
 namespace ui {
 
 // The calculator window: three number fields that recompute the missing quantity after
-// every change, the variant choice, the captions, and the commentary buttons. It builds
-// and wires its controls; the arithmetic lives in calc and the rules of the fields in form.
+// every change, the variant choice, the captions, and the commentary buttons. It builds and
+// wires its controls and shows the form that one form::Calculator holds: every event that
+// can change a field goes to the calculator, and the window writes back what it answers.
 class TForm1 : public toolkit::Form
 {
 public:
@@ -44,38 +47,48 @@ public:
     controls::TImage2 *Image21; // play
     controls::TImage2 *Image22; // stop
 
-    calc::TCalcVariant currentVariant() const;
+    calc::TCalcVariant currentVariant() const { return m_form.variant(); }
+    // The form as the window shows it; tests compare the two.
+    const form::Calculator &calculator() const { return m_form; }
 
+    // The handlers. The three fields share theirs and are told apart by the sender.
     void FormCreate();
-    void FormCloseQuery(bool &canClose);
-    void txtT1Change(toolkit::Edit &Sender);
-    void txtT1KeyPress(toolkit::Edit &Sender, QString &Key);
-    void txtT1Paste(toolkit::Edit &Sender, QString &Text);
-    void chkT1T2Click();
+    void FormCloseQuery(bool &canClose);               // Alt+F4 or any other close
+    void txtT1Change(toolkit::Edit &Sender);           // txtT1, txtT2, txtE: an edit typing no
+                                                       // character (Delete, Cut)
+    void txtT1KeyPress(toolkit::Edit &Sender, QString &Key);   // txtT1, txtT2, txtE: typing;
+                                                       // an emptied Key never reaches the field
+    void txtT1Paste(toolkit::Edit &Sender, const QString &Text, int caret, int selected);
+                                                       // txtT1, txtT2, txtE: pastes and drops
+    void chkT1T2Click();                               // the radio buttons, on becoming checked
     void chkT1EClick();
     void chkT2EClick();
-    void Image2Click();
-    void Image3Click();
+    void Image2Click();                                // the click areas over the three variant
+    void Image3Click();                                // captions
     void Image4Click();
-    void Image5Click();
-    void Image6Click();
-    void Image7Click();
+    void Image5Click();                                // the close glyph
+    void Image6Click();                                // Image21, play
+    void Image7Click();                                // Image22, stop
     void Image21MouseEnter();
     void Image21MouseLeave();
     void Image22MouseEnter();
     void Image22MouseLeave();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     toolkit::Edit *field(form::Field which) const;
     form::Field fieldOf(const toolkit::Edit &edit) const;
-    form::FieldTexts fieldTexts() const;
     void selectVariant(calc::TCalcVariant variant);
+    // Writes what the calculator holds into the fields. `active` is the field the user
+    // works in: its caret goes where the rules put it even when its text stays the same.
+    void render(const toolkit::Edit *active = nullptr);
+    void readSeparator();
     toolkit::TImage *makeHolder(const char *name, const char *resource);
 
-    bool m_centred = false;
+    form::Calculator m_form;
+    toolkit::Announcer *m_announcer;
+    QTimer m_pause{this};       // typing pauses: the form's announcement is said
+    calc::TCalcVariant m_shownVariant = calc::cvT1T2;
+    form::Rgb m_shownColour[3];
     QByteArray m_commentary;
 };
 

@@ -1,6 +1,7 @@
 // The calculator window driven as a pupil drives it: keys typed into the real fields,
 // clicks on the real radio buttons and caption areas, the pointer over the buttons.
 #include "toolkit/host.h"
+#include "calc/EfficiencyModel.h"
 #include "form/Calculator.h"
 #include "toolkit/edit.h"
 #include "ui/Main.h"
@@ -33,7 +34,7 @@ private slots:
     void recalculatesAfterEveryKeystroke_data();
     void recalculatesAfterEveryKeystroke();
     void deletingAnInputEmptiesTheResult();
-    void resultFieldChangeNeverRecomputes();
+    void computedFieldKeepsItsResult();
     void backgroundsTurnWhiteWithTheFirstComputation();
     void resultUsesTheLocaleSeparator();
 
@@ -181,18 +182,20 @@ void TestUi::deletingAnInputEmptiesTheResult()
     QCOMPARE(m_form->txtE->text(), QString());
 }
 
-void TestUi::resultFieldChangeNeverRecomputes()
+// The computed field shows the form's result whatever writes into it: a change there never
+// recomputes, and nothing but the form puts a text in.
+void TestUi::computedFieldKeepsItsResult()
 {
     typeInto(m_form->txtT1, "500");
     typeInto(m_form->txtT2, "300");
-    m_form->txtE->setText("12");            // as a paste into the result would
-    QCOMPARE(m_form->txtE->text(), "12");   // inputs present: the text stays until they change
+    m_form->txtE->setText("12");
+    QCOMPARE(m_form->txtE->text(), "40.00");
     typeInto(m_form->txtT2, "0");
     QCOMPARE(m_form->txtE->text(), "CHYBA");  // 3000 K is hotter than the heater
 
     m_form->txtT2->clear();
     QCOMPARE(m_form->txtE->text(), QString());
-    m_form->txtE->setText("12");            // an input is empty: cleared at once
+    m_form->txtE->setText("12");
     QCOMPARE(m_form->txtE->text(), QString());
 }
 

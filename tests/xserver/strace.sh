@@ -18,7 +18,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 carnot=$1
-source "$here/../scripts/xvfb.sh"
+source "$here/../../scripts/xvfb.sh"
 
 if ! strace -f -qq -o /dev/null true 2>/dev/null; then
     echo "SKIP: strace cannot trace here (ptrace is not permitted)"
@@ -35,9 +35,12 @@ mkdir -m 700 "$work/home" "$work/runtime"
 log="$work/strace.log"
 
 start_xvfb
-# LeakSanitizer cannot run under ptrace; the other tests look for leaks.
+# LeakSanitizer cannot run under ptrace; the other tests look for leaks. A session bus of
+# the session's own, as every desktop has one: without it, the accessibility bridge would
+# have D-Bus start one (dbus-launch) from inside the program, and that daemon, traced as
+# the program's child, outlives it.
 HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" \
-    strace -f -qq -y -s 4096 --seccomp-bpf -o "$log" \
+    dbus-run-session -- strace -f -qq -y -s 4096 --seccomp-bpf -o "$log" \
     -e trace=open,openat,openat2,creat,mkdir,mkdirat,rename,renameat,renameat2,link,linkat,symlink,symlinkat,unlink,unlinkat,rmdir,truncate,mknod,mknodat,socket \
     "$carnot" >"$work/output.txt" 2>&1 &
 traced=$!

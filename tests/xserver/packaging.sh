@@ -17,7 +17,7 @@ fi
 
 work=$(mktemp -d)
 program=
-source "$here/../scripts/xvfb.sh"
+source "$here/../../scripts/xvfb.sh"
 finish() {
     [[ -n "$program" ]] && kill "$program" 2>/dev/null
     stop_xvfb

@@ -47,217 +47,6 @@ QProcessEnvironment environmentFor(const QString &display)
     return environment;
 }
 
-// What the window manager tests ask of one X server, beside XClient's screenshots.
-class X
-{
-public:
-    explicit X(const QString &display) : m_display(XOpenDisplay(display.toLocal8Bit().constData()))
-    {
-        if (m_display)
-            XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });   // windows come and go
-    }
-    ~X()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    bool ok() const { return m_display != nullptr; }
-    Display *display() const { return m_display; }
-    Window root() const { return DefaultRootWindow(m_display); }
-
-    // The screen's size now, after any change through RandR (a window manager may set
-    // its own preferred mode as it starts, as mutter does).
-    QSize screenSize()
-    {
-        XWindowAttributes attributes;
-        XGetWindowAttributes(m_display, root(), &attributes);
-        return {attributes.width, attributes.height};
-    }
-
-    Atom atom(const char *name) { return XInternAtom(m_display, name, False); }
-
-    QList<unsigned long> property(Window window, const char *name, Atom type)
-    {
-        XSync(m_display, False);
-        Atom actual;
-        int format;
-        unsigned long items, after;
-        unsigned char *data = nullptr;
-        QList<unsigned long> values;
-        if (XGetWindowProperty(m_display, window, atom(name), 0, 1024, False, type, &actual, &format,
-                               &items, &after, &data) == Success && data) {
-            if (format == 32) {
-                const auto *longs = reinterpret_cast<const unsigned long *>(data);
-                values = QList<unsigned long>(longs, longs + items);
-            }
-            XFree(data);
-        }
-        return values;
-    }
-
-    // The window manager is running once the root names a check window that names itself.
-    bool windowManagerReady()
-    {
-        const auto check = property(root(), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-        return check.size() == 1 && property(check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
-    }
-
-    Window activeWindow()
-    {
-        const auto active = property(root(), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-        return active.isEmpty() ? None : active[0];
-    }
-
-    Window focus()
-    {
-        Window window = None;
-        int revert;
-        XGetInputFocus(m_display, &window, &revert);
-        return window;
-    }
-
-    bool hasState(Window window, const char *state)
-    {
-        return property(window, "_NET_WM_STATE", XA_ATOM).contains(atom(state));
-    }
-
-    QList<Window> children(Window parent)
-    {
-        Window rootReturn, up, *list = nullptr;
-        unsigned count = 0;
-        QList<Window> result;
-        if (XQueryTree(m_display, parent, &rootReturn, &up, &list, &count) && list) {
-            result = QList<Window>(list, list + count);
-            XFree(list);
-        }
-        return result;
-    }
-
-    Window parentOf(Window window)
-    {
-        Window rootReturn, up = None, *list = nullptr;
-        unsigned count = 0;
-        if (XQueryTree(m_display, window, &rootReturn, &up, &list, &count) && list)
-            XFree(list);
-        return up;
-    }
-
-    // The child of the root that holds `window`: its frame, under a reparenting manager.
-    Window topLevel(Window window)
-    {
-        for (Window up = parentOf(window); up != None && up != root(); up = parentOf(window))
-            window = up;
-        return window;
-    }
-
-    // Position in the root's stacking order, bottom first.
-    int stackingIndex(Window window)
-    {
-        return int(children(root()).indexOf(topLevel(window)));
-    }
-
-    bool viewable(Window window)
-    {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable;
-    }
-
-    QRect geometry(Window window)
-    {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(m_display, window, &attributes))
-            return {};
-        int x = 0, y = 0;
-        Window child;
-        XTranslateCoordinates(m_display, window, root(), 0, 0, &x, &y, &child);
-        return {x, y, attributes.width, attributes.height};
-    }
-
-    // Viewable windows of process `pid` anywhere in the tree, of the given size.
-    std::optional<Window> windowOf(qint64 pid, QSize size) { return find(root(), pid, size); }
-
-    // Viewable docks (panels, task bars), whoever made them.
-    QList<Window> docks(Window under = None)
-    {
-        QList<Window> found;
-        for (Window child : children(under == None ? root() : under)) {
-            if (viewable(child)
-                && property(child, "_NET_WM_WINDOW_TYPE", XA_ATOM).contains(atom("_NET_WM_WINDOW_TYPE_DOCK")))
-                found.append(child);
-            found += docks(child);
-        }
-        return found;
-    }
-
-    // A message to the root as pagers and task bars send it to the window manager.
-    void askWindowManager(Window window, const char *type, QList<long> data)
-    {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = atom(type);
-        event.xclient.format = 32;
-        for (int i = 0; i < data.size() && i < 5; ++i)
-            event.xclient.data.l[i] = data[i];
-        XSendEvent(m_display, root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        XFlush(m_display);
-    }
-
-    // A window of another program: a plain top-level in a colour of its own.
-    Window createWindow(QRect geometry, unsigned long colour, bool overrideRedirect = false)
-    {
-        XSetWindowAttributes attributes{};
-        attributes.background_pixel = colour;
-        attributes.override_redirect = overrideRedirect;
-        const Window window = XCreateWindow(m_display, root(), geometry.x(), geometry.y(),
-                                            unsigned(geometry.width()), unsigned(geometry.height()), 0,
-                                            CopyFromParent, InputOutput, CopyFromParent,
-                                            CWBackPixel | CWOverrideRedirect, &attributes);
-        XSizeHints hints{};
-        hints.flags = USPosition | USSize;
-        hints.x = geometry.x();
-        hints.y = geometry.y();
-        hints.width = geometry.width();
-        hints.height = geometry.height();
-        XSetWMNormalHints(m_display, window, &hints);
-        return window;
-    }
-
-    // A panel along the top of the screen, as desktops have them.
-    Window createDock(int width)
-    {
-        const Window dock = createWindow({0, 0, width, kDockHeight}, 0xFF0000);
-        const Atom dockType = atom("_NET_WM_WINDOW_TYPE_DOCK");
-        XChangeProperty(m_display, dock, atom("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(&dockType), 1);
-        const long strut[12] = {0, 0, kDockHeight, 0, 0, 0, 0, 0, 0, width - 1, 0, 0};
-        XChangeProperty(m_display, dock, atom("_NET_WM_STRUT_PARTIAL"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(strut), 12);
-        XChangeProperty(m_display, dock, atom("_NET_WM_STRUT"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char *>(strut), 4);
-        XMapWindow(m_display, dock);
-        XSync(m_display, False);
-        return dock;
-    }
-
-private:
-    std::optional<Window> find(Window under, qint64 pid, QSize size)
-    {
-        for (Window child : children(under)) {
-            XWindowAttributes attributes;
-            if (XGetWindowAttributes(m_display, child, &attributes) && attributes.map_state == IsViewable
-                && QSize(attributes.width, attributes.height) == size
-                && property(child, "_NET_WM_PID", XA_CARDINAL) == QList<unsigned long>{quint32(pid)})
-                return child;
-            if (const auto found = find(child, pid, size))
-                return found;
-        }
-        return std::nullopt;
-    }
-
-    Display *m_display;
-};
-
 void run(const QString &display, const QString &program, const QStringList &arguments)
 {
     QProcess process;
@@ -298,7 +87,7 @@ private:
         std::unique_ptr<QProcess> bus;
         QString busAddress;
         std::unique_ptr<QProcess> windowManager;
-        std::unique_ptr<X> x;
+        std::unique_ptr<XClient> x;
         std::unique_ptr<XClient> client;
         ~Session();
     };
@@ -392,7 +181,7 @@ void TestWindowManagers::startSession(Session &session, const QStringList &windo
                                   {"-screen", QStringLiteral("%1x%2x24").arg(kScreen.width()).arg(kScreen.height()),
                                    "-resizeable", "-dpi", "96", "+extension", "XTEST", "-br"},
                                   environmentFor(session.host->display())));
-    session.x = std::make_unique<X>(session.screen->display());
+    session.x = std::make_unique<XClient>(session.screen->display());
     QVERIFY(session.x->ok());
     session.client = std::make_unique<XClient>(session.screen->display());
     QVERIFY(session.client->ok());
@@ -436,7 +225,7 @@ void TestWindowManagers::startSession(Session &session, const QStringList &windo
     // A panel of our own, which every window manager must keep under the backdrop.
     // Also a sign that the window manager is through its start: openbox, for one, loses
     // a window mapped while it starts, which is then mapped again.
-    const Window dock = session.x->createDock(session.x->screenSize().width());
+    const Window dock = session.x->createDock(session.x->screenSize().width(), kDockHeight);
     int polls = 0;
     QVERIFY2(QTest::qWaitFor([&] {
                  if (session.x->viewable(dock))
@@ -463,8 +252,8 @@ void TestWindowManagers::startCarnot(Session &session, Carnot &carnot, bool mana
     program.start(m_carnot, {});
     QVERIFY(program.waitForStarted());
 
-    X &x = *session.x;
-    std::optional<Window> calculator, backdrop;
+    XClient &x = *session.x;
+    std::optional<XWindow> calculator, backdrop;
     QVERIFY2(QTest::qWaitFor([&] { return (calculator = x.windowOf(program.processId(), kCalculator)).has_value(); },
                              30000),
              "the calculator is mapped");
@@ -472,8 +261,8 @@ void TestWindowManagers::startCarnot(Session &session, Carnot &carnot, bool mana
     QVERIFY2(QTest::qWaitFor([&] { return (backdrop = x.windowOf(program.processId(), screen)).has_value(); },
                              10000),
              "the backdrop covers the screen");
-    carnot.calculator = *calculator;
-    carnot.backdrop = *backdrop;
+    carnot.calculator = calculator->id;
+    carnot.backdrop = backdrop->id;
     checkInFrontAndActive(session, carnot, managed, "at start");
 }
 
@@ -492,7 +281,7 @@ void TestWindowManagers::endAndExpectZero(Carnot &carnot)
 void TestWindowManagers::checkInFrontAndActive(Session &session, const Carnot &carnot, bool managed,
                                                const char *when)
 {
-    X &x = *session.x;
+    XClient &x = *session.x;
     const auto focused = [&] {
         const Window focus = x.focus();
         return focus == carnot.calculator || x.parentOf(focus) == carnot.calculator;
@@ -567,7 +356,7 @@ void TestWindowManagers::checkScreenChange(Session &session, const Carnot &carno
         {"-s", QStringLiteral("%1x%2").arg(size.width()).arg(size.height())});
     if (QTest::currentTestFailed())
         return;
-    X &x = *session.x;
+    XClient &x = *session.x;
     const QByteArray what = QStringLiteral("after the screen changed to %1x%2").arg(size.width()).arg(size.height()).toUtf8();
     QVERIFY2(QTest::qWaitFor([&] { return x.geometry(carnot.backdrop) == QRect(QPoint(0, 0), size); }, 10000),
              qPrintable(QStringLiteral("backdrop %1: %2").arg(what, QString::number(x.geometry(carnot.backdrop).width()))));
@@ -607,7 +396,7 @@ void TestWindowManagers::presentationUnderEveryWindowManager()
     startSession(session, windowManager);
     if (QTest::currentTestFailed())
         return;
-    X &x = *session.x;
+    XClient &x = *session.x;
     const QString display = session.screen->display();
     const QSize screen = x.screenSize();
 
@@ -731,7 +520,7 @@ void TestWindowManagers::serverDrawsTheBackdropWhileTheProgramSleeps()
     startSession(session, {});
     if (QTest::currentTestFailed())
         return;
-    X &x = *session.x;
+    XClient &x = *session.x;
     Carnot carnot;
     startCarnot(session, carnot, false);
     if (QTest::currentTestFailed())

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The calculator with assistive technology on a desktop session of the test's own (see
+# session.sh), in Czech:
+#   run.sh speech CARNOT            Orca on the real program: what a blind pupil hears
+#   run.sh writes CARNOT            an AT-SPI client writing into the fields
+#   run.sh events TST_ACCESSIBILITY the Qt-level tests that need Qt's accessibility on
+# ORCA_DEBUG=1 keeps the folder with Orca's debug log, the speech and the program's output.
+set -uo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/session.sh"
+
+mode=$1
+program=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/carnot-orca.XXXXXX")
+carnot_pid=
+
+finish() {
+    local status=$?
+    [[ -n "$carnot_pid" ]] && kill "$carnot_pid" 2>/dev/null && wait "$carnot_pid" 2>/dev/null
+    stop_session
+    if (( status != 0 )) || [[ -n "${ORCA_DEBUG:-}" ]]; then
+        echo "--- left in $work" >&2
+    else
+        rm -rf "$work"
+    fi
+    exit "$status"
+}
+trap finish EXIT
+
+start_session "$work" || exit 1
+export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The sanitizers' leak report is the other tests' business; here it would only slow the end.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+# Debian's Python, which has the AT-SPI bindings, whatever python3 the PATH finds first.
+python=/usr/bin/python3
+
+case "$mode" in
+speech)
+    start_orca
+    "$program" >"$work/carnot.log" 2>&1 &
+    carnot_pid=$!
+    timeout 150 "$python" "$here/speech.py" "$work/said.txt"
+    ;;
+writes)
+    "$program" >"$work/carnot.log" 2>&1 &
+    carnot_pid=$!
+    timeout 150 "$python" "$here/writes.py"
+    ;;
+events)
+    "$program" "${@:3}"
+    ;;
+*)
+    echo "unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
