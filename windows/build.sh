@@ -18,7 +18,7 @@ fi
 cmake --build "$work"
 
 mkdir -p "$out"
-cp "$work/carnot.exe" "$out/carnot.exe"
+cmp -s "$work/carnot.exe" "$out/carnot.exe" || cp "$work/carnot.exe" "$out/carnot.exe"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/CMakeCache.txt")
 if [[ ! "$out/carnot.msi" -nt "$out/carnot.exe" || "$root/windows/carnot.wxs" -nt "$out/carnot.msi" ]]; then
     # wixl finds the files the installer carries relative to the .wxs file's folder.
