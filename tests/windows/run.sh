@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The Windows program's tests under Wine, each on a private Xvfb, in a Wine prefix kept in
+# the build folder (made once, about 45 s).
+# Usage: tests/windows/run.sh <check> <windows output folder> <mingw build folder> [native program]
+#   calc      the model's case table and random digest (calc_examples.exe) against the
+#             native build's (the native calc_examples as the last argument)
+#   drive     tst_windows.exe drives carnot.exe by window messages, under an English and a
+#             Czech locale (point and comma as the separator)
+#   keys      real X key events (xdotool) on the Czech layout: digits typed with Shift, dead
+#             keys refused
+#   look      a screenshot of carnot.exe against one of the desktop program (its path as the
+#             last argument): captions and fields at the same pixels, within two
+#   session   log-off (wineboot --end-session) ends the program with status 0
+#   msi       msiexec installs carnot.msi, the shortcut exists, an upgrade replaces it, and
+#             uninstalling removes everything
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+check=$1
+out=$(realpath "$2")
+work=$(realpath "$3")
+native=${4:-}
+
+source "$root/scripts/xvfb.sh"
+source "$here/wine-env.sh" "$work"
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+start_xvfb
+# Xvfb resets itself, keyboard layout included, whenever its last client leaves: one
+# client stays connected for the whole check.
+xprop -root -spy >/dev/null 2>&1 &
+holder=$!
+cleanup() {
+    wineserver -k 2>/dev/null || true
+    kill "$holder" 2>/dev/null || true
+    stop_xvfb
+}
+trap cleanup EXIT
+wine_prefix
+# A Windows path for a file here: Wine maps the Unix root to drive Z:.
+winpath() { echo "Z:${1//\//\\}"; }
+
+fail() {
+    echo "FAIL $*" >&2
+    exit 1
+}
+
+# Waits until carnot.exe's calculator is shown (Wine's first start in a new X server takes
+# a few seconds).
+wait_for_calculator() {
+    local i
+    for i in $(seq 1 300); do
+        xdotool search --name '^Form1$' >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "carnot.exe showed no calculator"
+}
+
+case "$check" in
+calc)
+    # Into a file first: Wine writes a file at once, but a pipe through its console slowly.
+    status=0
+    wine "$work/calc_examples.exe" >"$work/cases.txt" || status=$?
+    tr -d '\r' <"$work/cases.txt"
+    [[ $status == 0 ]] || fail "calc_examples.exe: $status cases failed"
+    if [[ -n "$native" ]]; then
+        wine "$work/calc_examples.exe" --dump >"$work/random-results.crlf"
+        tr -d '\r' <"$work/random-results.crlf" >"$work/random-results.txt"
+        "$native" --dump | cmp -s - "$work/random-results.txt" \
+            || fail "random results differ from the native build's"
+        echo "random results: identical to the native build's"
+    fi
+    ;;
+drive)
+    wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" | tr -d '\r'
+    echo "-- again under a Czech locale (decimal comma)"
+    LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" | tr -d '\r'
+    ;;
+keys)
+    setxkbmap cz
+    setxkbmap -query | grep -q '^layout: *cz' || fail "no Czech layout"
+    wine "$out/carnot.exe" &
+    app=$!
+    wait_for_calculator
+    sleep 1
+    field() { wine "$work/tst_windows.exe" --field "$1" | tr -d '\r'; }
+    # The keyboard starts on the checked radio button; Tab goes to txtT1. On the Czech
+    # layout the digits are the Shift level of the top row.
+    xdotool key Tab
+    xdotool key shift+plus shift+ecaron     # 1 2
+    xdotool type --delay 30 '50'            # xdotool adds Shift itself
+    [[ "$(field T1)" == 1250 ]] || fail "typed T1: '$(field T1)'"
+    # A dead key followed by a letter composes é, which is refused; so is the bare ě.
+    xdotool key dead_acute e ecaron a
+    [[ "$(field T1)" == 1250 ]] || fail "composed letters reached T1: '$(field T1)'"
+    xdotool key Tab
+    xdotool type --delay 30 '300'
+    result=$(field E)
+    [[ "$result" == "76.00" ]] || fail "result of 1250/300: '$result'"
+    # Enter and Escape are refused in a field, not taken by the dialog manager.
+    xdotool key Return Escape
+    [[ "$(field T2)" == 300 ]] || fail "Enter changed T2"
+    echo "keys: 1250 and 300 typed on the Czech layout give $result; é, ě, a, Enter and Escape refused"
+    xdotool key alt+F4
+    wait "$app" || fail "Alt+F4 ended carnot.exe with status $?"
+    echo "keys: Alt+F4 ends with status 0"
+    ;;
+look)
+    [[ -n "$native" ]] || fail "look needs the desktop program"
+    shots="$work/screenshots"
+    mkdir -p "$shots"
+    # A screenshot once the panel is painted, and a second later for the last strokes.
+    shoot() {
+        local i
+        for i in $(seq 1 60); do
+            xwd -root -silent >"$1"
+            python3 "$here/look.py" --shown "$1" 2>/dev/null && break
+            sleep 0.5
+        done
+        sleep 1
+        xwd -root -silent >"$1"
+    }
+    QT_QPA_PLATFORM=xcb "$native" &
+    desktop=$!
+    shoot "$shots/desktop.xwd"
+    kill "$desktop"
+    wait "$desktop" 2>/dev/null || true
+    wine "$out/carnot.exe" &
+    app=$!
+    shoot "$shots/windows.xwd"
+    python3 "$here/look.py" "$shots/desktop.xwd" "$shots/windows.xwd" "$shots"
+    kill "$app" 2>/dev/null || true
+    ;;
+session)
+    wine "$out/carnot.exe" &
+    app=$!
+    wait_for_calculator
+    wineboot --end-session >/dev/null 2>&1 || true
+    status=0
+    wait "$app" || status=$?
+    [[ $status == 0 ]] || fail "log-off ended carnot.exe with status $status"
+    echo "session: log-off ends carnot.exe with status 0"
+    ;;
+msi)
+    programs="$WINEPREFIX/drive_c/Program Files/Carnot"
+    # Windows puts an all-users shortcut under ProgramData; Wine's msiexec puts it under the
+    # user's own Start menu.
+    menu="Microsoft/Windows/Start Menu/Programs/Carnot.lnk"
+    shortcut_exists() {
+        [[ -f "$WINEPREFIX/drive_c/ProgramData/$menu" || -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu" ]]
+    }
+    wine msiexec /i "$(winpath "$out/carnot.msi")" /qn || fail "msiexec /i"
+    wineserver --wait
+    [[ -f "$programs/carnot.exe" ]] || fail "carnot.exe not installed"
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' \
+        | grep -q 'DisplayName.*REG_SZ.*Carnot' || fail "not among the installed programs"
+    cmp -s "$programs/carnot.exe" "$out/carnot.exe" || fail "installed carnot.exe differs"
+    shortcut_exists || fail "no Start-menu shortcut"
+    # A newer version upgrades in place: one product afterwards, at the new version.
+    next="$work/carnot-next"
+    mkdir -p "$next"
+    cp "$out/carnot.exe" "$root/windows/carnot.wxs" "$next/"
+    cp "$work/carnot.ico" "$next/"
+    (cd "$next" && wixl --arch x64 -D Version=99.0.0 -D Exe=carnot.exe -D Icon=carnot.ico -o carnot.msi carnot.wxs)
+    wine msiexec /i "$(winpath "$next/carnot.msi")" /qn || fail "msiexec /i of the newer version"
+    wineserver --wait
+    products=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null \
+        | tr -d '\r' | grep -c 'DisplayName.*REG_SZ.*Carnot' || true)
+    [[ "$products" == 1 ]] || fail "after the upgrade $products products named Carnot are installed"
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' \
+        | grep -q 'DisplayVersion.*99\.0\.0' || fail "the upgrade did not install the new version"
+    [[ -f "$programs/carnot.exe" ]] && shortcut_exists || fail "the upgrade lost the program or the shortcut"
+    wine msiexec /x "$(winpath "$next/carnot.msi")" /qn || fail "msiexec /x"
+    wineserver --wait
+    [[ ! -e "$programs" ]] || fail "Program Files\\Carnot left behind: $(ls -A "$programs")"
+    ! shortcut_exists || fail "shortcut left behind"
+    ! wine reg query 'HKLM\Software\carnot' >/dev/null 2>&1 || fail "registry key left behind"
+    echo "msi: installs, upgrades in place and uninstalls cleanly"
+    ;;
+*)
+    fail "unknown check $check"
+    ;;
+esac

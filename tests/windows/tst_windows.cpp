@@ -1,0 +1,462 @@
+// Drives the running carnot.exe by window messages, as assistive tools and test robots do:
+// it finds the controls by window class and Czech name, types into the fields with
+// WM_CHAR, clicks with BM_CLICK, pastes with WM_PASTE and reads back with WM_GETTEXT.
+// Then it ends the program each way a user or the system can, and checks the status 0.
+// Built with mingw-w64 and run under Wine by tests/windows/run.sh.
+// Usage: tst_windows.exe <path of carnot.exe>
+//        tst_windows.exe --field T1|T2|E   prints the text of a field of the running program
+// Prints a line per failure and "N passed, N failed"; the exit status is the failures.
+
+#include "windows/ids.h"
+
+#include <windows.h>
+#include <ole2.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+
+std::string narrow(const std::wstring &text)
+{
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(std::size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), length, nullptr, nullptr);
+    return out;
+}
+
+void expect(bool ok, const std::string &what)
+{
+    if (ok) {
+        ++passed;
+    } else {
+        ++failed;
+        std::printf("FAIL %s\n", what.c_str());
+        std::fflush(stdout);
+    }
+}
+
+void expectText(const std::wstring &actual, const std::wstring &wanted, const std::string &what)
+{
+    expect(actual == wanted, what + ": \"" + narrow(actual) + "\", expected \"" + narrow(wanted) + "\"");
+}
+
+std::wstring textOf(HWND window)
+{
+    wchar_t buffer[512] = {};
+    SendMessageW(window, WM_GETTEXT, WPARAM(std::size(buffer)), LPARAM(buffer));
+    return buffer;
+}
+
+// The running program.
+struct Carnot {
+    PROCESS_INFORMATION process{};
+    HWND backdrop = nullptr;
+    HWND form = nullptr;
+
+    explicit Carnot(const std::wstring &exe)
+    {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring command = L"\"" + exe + L"\"";
+        if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                            &startup, &process)) {
+            std::printf("FAIL cannot start %s\n", narrow(exe).c_str());
+            return;
+        }
+        WaitForInputIdle(process.hProcess, 30000);
+        for (int i = 0; i < 600 && !(form && IsWindowVisible(form)); ++i) {
+            Sleep(50);
+            form = FindWindowW(L"TForm1", nullptr);
+            backdrop = FindWindowW(L"TForm2", nullptr);
+        }
+    }
+    ~Carnot()
+    {
+        if (process.hProcess) {
+            if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(process.hProcess, 99);
+                WaitForSingleObject(process.hProcess, 5000);
+            }
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    Carnot(const Carnot &) = delete;
+    Carnot &operator=(const Carnot &) = delete;
+
+    bool running() const { return form != nullptr; }
+
+    // The exit status once the program has ended, or -1 if it is still running after 10 s.
+    long exitStatus() const
+    {
+        if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0)
+            return -1;
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        return long(status);
+    }
+};
+
+struct Controls {
+    HWND radios[3] = {};
+    HWND fields[3] = {};
+    HWND play = nullptr;
+    HWND stop = nullptr;
+    HWND close = nullptr;
+    HWND announcement = nullptr;
+};
+
+constexpr const wchar_t *kRadioNames[] = {L"Známe T₁ a T₂", L"Známe T₁ a η", L"Známe T₂ a η"};
+constexpr const wchar_t *kFieldNames[] = {L"T₁ – teplota ohřívače [K]", L"T₂ – teplota chladiče [K]",
+                                          L"η – účinnost [%]"};
+constexpr int kRadioIds[] = {ids::chkT1T2, ids::chkT1E, ids::chkT2E};
+constexpr int kFieldIds[] = {ids::txtT1, ids::txtT2, ids::txtE};
+
+// Finds the controls the way a screen reader's user or a robot would: radio buttons and
+// picture buttons by class and name, each field as the EDIT after the label naming it.
+Controls findControls(HWND form)
+{
+    Controls c;
+    for (int i = 0; i < 3; ++i) {
+        c.radios[i] = FindWindowExW(form, nullptr, L"BUTTON", kRadioNames[i]);
+        expect(c.radios[i] != nullptr, "radio button " + narrow(kRadioNames[i]) + " found");
+        expect(c.radios[i] && (GetWindowLongW(c.radios[i], GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON,
+               "radio button " + narrow(kRadioNames[i]) + " is BS_AUTORADIOBUTTON");
+        expect(GetDlgCtrlID(c.radios[i]) == kRadioIds[i], "radio button's control id");
+
+        HWND label = FindWindowExW(form, nullptr, L"STATIC", kFieldNames[i]);
+        c.fields[i] = label ? GetWindow(label, GW_HWNDNEXT) : nullptr;
+        wchar_t cls[32] = {};
+        if (c.fields[i])
+            GetClassNameW(c.fields[i], cls, int(std::size(cls)));
+        expect(lstrcmpiW(cls, L"EDIT") == 0, "field " + narrow(kFieldNames[i]) + " is an EDIT after its label");
+        expect(GetDlgCtrlID(c.fields[i]) == kFieldIds[i], "field's control id");
+    }
+    c.play = FindWindowExW(form, nullptr, L"BUTTON", L"Přehrát komentář");
+    c.stop = FindWindowExW(form, nullptr, L"BUTTON", L"Zastavit komentář");
+    c.close = FindWindowExW(form, nullptr, L"BUTTON", L"Zavřít");
+    expect(c.play && c.stop && c.close, "play, stop and close are buttons with their names");
+    c.announcement = GetDlgItem(form, ids::announcer);
+    return c;
+}
+
+std::wstring separator()
+{
+    wchar_t text[8] = L".";
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, text, int(std::size(text)));
+    return text;
+}
+
+// "40.00" with the user's decimal separator.
+std::wstring localised(std::wstring number)
+{
+    const auto point = number.find(L'.');
+    if (point != std::wstring::npos)
+        number.replace(point, 1, separator());
+    return number;
+}
+
+void type(HWND field, const std::wstring &keys)
+{
+    for (wchar_t key : keys)
+        SendMessageW(field, WM_CHAR, key, 1);
+}
+
+bool checked(HWND radio)
+{
+    return SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+bool readOnly(HWND field)
+{
+    return (GetWindowLongW(field, GWL_STYLE) & ES_READONLY) != 0;
+}
+
+// Checks a variant with a fresh start: another variant first, so that the fields empty.
+void select(const Controls &c, int variant)
+{
+    SendMessageW(c.radios[(variant + 1) % 3], BM_CLICK, 0, 0);
+    SendMessageW(c.radios[variant], BM_CLICK, 0, 0);
+}
+
+void setClipboard(const std::wstring &text)
+{
+    for (int i = 0; i < 50 && !OpenClipboard(nullptr); ++i)
+        Sleep(20);
+    EmptyClipboard();
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+}
+
+// Drags text onto the screen point as a pupil would drag it from another program: the
+// clipboard's data object, dropped after a few rounds of OLE's drag loop.
+class DropSource final : public IDropSource
+{
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **object) override
+    {
+        *object = iid == IID_IUnknown || iid == IID_IDropSource ? this : nullptr;
+        return *object ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE QueryContinueDrag(BOOL, DWORD) override
+    {
+        return ++m_rounds < 10 ? S_OK : DRAGDROP_S_DROP;
+    }
+    HRESULT STDMETHODCALLTYPE GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+private:
+    int m_rounds = 0;
+};
+
+void dropText(HWND target, const std::wstring &text)
+{
+    setClipboard(text);
+    IDataObject *data = nullptr;
+    if (FAILED(OleGetClipboard(&data)) || !data)
+        return;
+    RECT box;
+    GetWindowRect(target, &box);
+    SetCursorPos((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    DropSource source;
+    DWORD effect = 0;
+    DoDragDrop(data, &source, DROPEFFECT_COPY, &effect);
+    data->Release();
+}
+
+// Typed calculations in all three variants, digit by digit.
+void typedCalculations(const Controls &c)
+{
+    struct Row {
+        const char *name;
+        int variant;
+        int first, second, result;   // field indices
+        const wchar_t *firstKeys, *secondKeys, *wanted;
+    };
+    const Row rows[] = {
+        {"cvT1T2 500/300", 0, 0, 1, 2, L"500", L"300", L"40.00"},
+        {"cvT1E 400/25", 1, 0, 2, 1, L"400", L"25", L"300.00"},
+        {"cvT2E 4000/99.9999", 2, 1, 2, 0, L"4000", L"99.9999", L"3999999999.87"},
+        {"cvT2E comma typed as point", 2, 1, 2, 0, L"300", L"25,5", L"402.68"},
+        {"cvT1T2 T1 beyond 4000", 0, 0, 1, 2, L"5000", L"300", L"CHYBA"},
+        {"cvT1E at 100 %", 1, 0, 2, 1, L"400", L"100", L"0K - Nelze"},
+    };
+    for (const Row &row : rows) {
+        select(c, row.variant);
+        type(c.fields[row.first], row.firstKeys);
+        expectText(textOf(c.fields[row.result]), L"", std::string(row.name) + ": result waits for the second input");
+        type(c.fields[row.second], row.secondKeys);
+        expectText(textOf(c.fields[row.result]), localised(row.wanted), row.name);
+    }
+}
+
+void refusedKeys(const Controls &c)
+{
+    select(c, 0);
+    type(c.fields[0], L"12.5");
+    const wchar_t refused[] = {L'a', L'e', L'-', L' ', L'+', L'\r', 0x1b, 0x1a /* Ctrl+Z */, L'.', L'é'};
+    for (wchar_t key : refused) {
+        SendMessageW(c.fields[0], WM_CHAR, key, 1);
+        expectText(textOf(c.fields[0]), L"12.5", "key " + std::to_string(int(key)) + " refused");
+    }
+    // A character beyond the Basic Multilingual Plane arrives as a surrogate pair.
+    SendMessageW(c.fields[0], WM_CHAR, 0xD83D, 1);
+    SendMessageW(c.fields[0], WM_CHAR, 0xDE00, 1);
+    expectText(textOf(c.fields[0]), L"12.5", "surrogate pair refused");
+    // Backspace never empties a field; an input method's commit is typing too.
+    type(c.fields[1], L"7");
+    SendMessageW(c.fields[1], WM_CHAR, L'\b', 1);
+    expectText(textOf(c.fields[1]), L"0", "backspace leaves 0");
+    SendMessageW(c.fields[1], WM_IME_CHAR, L'3', 1);
+    expectText(textOf(c.fields[1]), L"3", "input method's digit replaces the 0");
+    // The computed field is read-only: typing there changes nothing.
+    const std::wstring result = textOf(c.fields[2]);
+    SendMessageW(c.fields[2], EM_SETSEL, 0, 0);
+    type(c.fields[2], L"9");
+    expectText(textOf(c.fields[2]), result, "typing into the computed field");
+    // Undo would restore a text the rules never saw.
+    expect(SendMessageW(c.fields[0], EM_CANUNDO, 0, 0) == 0, "no undo");
+}
+
+void pastes(const Controls &c)
+{
+    select(c, 0);
+    setClipboard(L"93,73");
+    SendMessageW(c.fields[0], WM_PASTE, 0, 0);
+    expectText(textOf(c.fields[0]), L"93.73", "paste of 93,73");
+    setClipboard(L"50\r\n");
+    SendMessageW(c.fields[1], WM_PASTE, 0, 0);
+    expectText(textOf(c.fields[1]), L"50", "paste drops the line break");
+    expectText(textOf(c.fields[2]), localised(L"46.66"), "paste recalculates");
+    // Text set from outside (UI Automation's value pattern sets it so) is a paste too.
+    SendMessageW(c.fields[1], WM_SETTEXT, 0, LPARAM(L"25,5"));
+    expectText(textOf(c.fields[1]), L"25.5", "text set from outside goes through the paste rule");
+    SendMessageW(c.fields[2], WM_SETTEXT, 0, LPARAM(L"1"));
+    expectText(textOf(c.fields[2]), localised(L"72.79"), "the computed field keeps its result when set from outside");
+    // Delete with the whole text selected empties the field and so the result.
+    SendMessageW(c.fields[1], EM_SETSEL, 0, -1);
+    SendMessageW(c.fields[1], WM_KEYDOWN, VK_DELETE, 1);
+    expectText(textOf(c.fields[1]), L"", "Delete empties the field");
+    expectText(textOf(c.fields[2]), L"", "an empty input empties the result");
+    // The read-only field ignores a paste.
+    SendMessageW(c.fields[2], WM_PASTE, 0, 0);
+    expectText(textOf(c.fields[2]), L"", "paste into the computed field");
+    // Text dropped onto a field is a paste at the drop point.
+    dropText(c.fields[1], L"41,5");
+    expectText(textOf(c.fields[1]), L"41.5", "text dropped onto a field");
+    expectText(textOf(c.fields[2]), localised(L"55.72"), "a drop recalculates");
+}
+
+void variantSwitches(HWND form, const Controls &c)
+{
+    select(c, 0);
+    type(c.fields[0], L"500");
+    type(c.fields[1], L"300");
+    expect(readOnly(c.fields[2]) && !readOnly(c.fields[0]) && !readOnly(c.fields[1]), "cvT1T2: txtE read-only");
+
+    // Clicking the current variant's radio button changes nothing.
+    SendMessageW(c.radios[0], BM_CLICK, 0, 0);
+    expectText(textOf(c.fields[2]), localised(L"40.00"), "clicking the checked variant keeps the values");
+
+    SendMessageW(c.radios[1], BM_CLICK, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        expectText(textOf(c.fields[i]), L"", "a variant switch empties field " + std::to_string(i));
+    expect(checked(c.radios[1]) && !checked(c.radios[0]) && !checked(c.radios[2]), "cvT1E checked alone");
+    expect(readOnly(c.fields[1]) && !readOnly(c.fields[0]) && !readOnly(c.fields[2]), "cvT1E: txtT2 read-only");
+    expect((GetWindowLongW(c.radios[1], GWL_STYLE) & WS_TABSTOP) && !(GetWindowLongW(c.radios[0], GWL_STYLE) & WS_TABSTOP),
+           "only the checked radio button is a tab stop");
+
+    // The caption beside a radio button checks its variant.
+    SendMessageW(form, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(130, 170));
+    SendMessageW(form, WM_LBUTTONUP, 0, MAKELPARAM(130, 170));
+    expect(checked(c.radios[2]) && readOnly(c.fields[0]), "the caption Známe T₂ a η checks cvT2E");
+
+    // Arrow keys on a radio button walk the tab order and check the radio button reached.
+    SendMessageW(c.radios[2], WM_KEYDOWN, VK_UP, 1);
+    expect(checked(c.radios[1]), "Up from cvT2E checks cvT1E");
+    SendMessageW(c.radios[1], WM_KEYDOWN, VK_UP, 1);
+    expect(checked(c.radios[0]), "Up from cvT1E checks cvT1T2");
+}
+
+void announcement(const Controls &c)
+{
+    select(c, 0);
+    type(c.fields[0], L"500");
+    type(c.fields[1], L"300");
+    Sleep(900);   // the program speaks once typing has paused for half a second
+    expectText(textOf(c.announcement), L"Účinnost " + localised(L"40.00") + L" %", "announcement");
+}
+
+void geometry(const Carnot &app)
+{
+    RECT client;
+    GetClientRect(app.form, &client);
+    expect(client.right == 688 && client.bottom == 376, "client area 688 x 376");
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(app.form, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT &screen = monitor.rcMonitor;
+    RECT form;
+    GetWindowRect(app.form, &form);
+    expect(form.left == screen.left + (screen.right - screen.left - 688) / 2
+                   && form.top == screen.top + (screen.bottom - screen.top - 376) / 2,
+           "calculator centred");
+    expect(!(GetWindowLongW(app.form, GWL_STYLE) & (WS_CAPTION | WS_THICKFRAME)), "calculator has no frame");
+    RECT backdrop;
+    GetWindowRect(app.backdrop, &backdrop);
+    expect(EqualRect(&backdrop, &screen) && IsWindowVisible(app.backdrop), "backdrop covers the screen");
+    expect(GetWindow(app.form, GW_OWNER) == app.backdrop, "the backdrop owns the calculator");
+    expectText(textOf(app.backdrop), L"carnot", "task-bar title from the program file's name (carnot.exe)");
+    expect(GetWindowLongW(app.backdrop, GWL_EXSTYLE) & WS_EX_APPWINDOW, "the backdrop has the task-bar entry");
+}
+
+// Each ending of the program, in a run of its own; all exit with status 0.
+void endings(const std::wstring &exe)
+{
+    struct Ending {
+        const char *name;
+        std::function<void(const Carnot &)> end;
+    };
+    const Ending ways[] = {
+        {"close glyph", [](const Carnot &app) {
+             SendMessageW(FindWindowExW(app.form, nullptr, L"BUTTON", L"Zavřít"), BM_CLICK, 0, 0);
+         }},
+        {"Alt+F4 (close the calculator)", [](const Carnot &app) { PostMessageW(app.form, WM_CLOSE, 0, 0); }},
+        {"task-bar Close (close the backdrop)", [](const Carnot &app) { PostMessageW(app.backdrop, WM_CLOSE, 0, 0); }},
+        {"log-off (WM_QUERYENDSESSION)", [](const Carnot &app) {
+             DWORD_PTR answer = 0;
+             SendMessageTimeoutW(app.backdrop, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 2000, &answer);
+         }},
+        {"playing commentary, then close glyph", [](const Carnot &app) {
+             SendMessageW(FindWindowExW(app.form, nullptr, L"BUTTON", L"Přehrát komentář"), BM_CLICK, 0, 0);
+             SendMessageW(FindWindowExW(app.form, nullptr, L"BUTTON", L"Přehrát komentář"), BM_CLICK, 0, 0);
+             SendMessageW(FindWindowExW(app.form, nullptr, L"BUTTON", L"Zastavit komentář"), BM_CLICK, 0, 0);
+             SendMessageW(FindWindowExW(app.form, nullptr, L"BUTTON", L"Přehrát komentář"), BM_CLICK, 0, 0);
+             SendMessageW(FindWindowExW(app.form, nullptr, L"BUTTON", L"Zavřít"), BM_CLICK, 0, 0);
+         }},
+    };
+    for (const Ending &way : ways) {
+        Carnot app(exe);
+        if (!app.running()) {
+            expect(false, std::string(way.name) + ": the program started");
+            continue;
+        }
+        way.end(app);
+        const long status = app.exitStatus();
+        expect(status == 0, std::string(way.name) + " ends with status 0 (got " + std::to_string(status) + ")");
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv)
+{
+    if (argc < 2) {
+        std::printf("usage: tst_windows.exe <carnot.exe>\n");
+        return 2;
+    }
+    if (argc == 3 && std::wstring(argv[1]) == L"--field") {
+        const std::wstring which = argv[2];
+        const int field = which == L"T1" ? 0 : which == L"T2" ? 1 : 2;
+        HWND form = FindWindowW(L"TForm1", nullptr);
+        HWND label = form ? FindWindowExW(form, nullptr, L"STATIC", kFieldNames[field]) : nullptr;
+        if (!label)
+            return 1;
+        std::printf("%s\n", narrow(textOf(GetWindow(label, GW_HWNDNEXT))).c_str());
+        return 0;
+    }
+    const std::wstring exe = argv[1];
+    OleInitialize(nullptr);
+    std::printf("decimal separator of this locale: \"%s\"\n", narrow(separator()).c_str());
+    {
+        Carnot app(exe);
+        expect(app.running(), "carnot.exe shows its calculator");
+        if (!app.running()) {
+            std::printf("%d passed, %d failed\n", passed, failed);
+            return 1;
+        }
+        const Controls c = findControls(app.form);
+        expect(checked(c.radios[0]) && readOnly(c.fields[2]), "starts on cvT1T2 with txtE read-only");
+        geometry(app);
+        typedCalculations(c);
+        refusedKeys(c);
+        pastes(c);
+        variantSwitches(app.form, c);
+        announcement(c);
+    }
+    endings(exe);
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed;
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program into one folder (default build/windows): carnot.exe, one
+# static 64-bit program that needs only DLLs every Windows has, and carnot.msi, which
+# installs it for all users with a Start-menu shortcut. Needs Debian's mingw-w64 (the
+# posix-thread compiler), fonttools and wixl.
+# Usage: windows/build.sh [output folder [mingw build folder]]
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+out=$(realpath -m "${1:-$root/build/windows}")
+work=$(realpath -m "${2:-$out-mingw}")
+
+if [[ ! -f "$work/build.ninja" ]]; then
+    mkdir -p "$work"
+    cmake -S "$root/windows" -B "$work" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/windows/mingw-w64.cmake" >"$work/configure.log" 2>&1 \
+        || { cat "$work/configure.log" >&2; exit 1; }
+fi
+cmake --build "$work"
+
+mkdir -p "$out"
+cmp -s "$work/carnot.exe" "$out/carnot.exe" || cp "$work/carnot.exe" "$out/carnot.exe"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/CMakeCache.txt")
+if [[ ! "$out/carnot.msi" -nt "$out/carnot.exe" || "$root/windows/carnot.wxs" -nt "$out/carnot.msi" ]]; then
+    # wixl finds the files the installer carries relative to the .wxs file's folder.
+    cp "$root/windows/carnot.wxs" "$out/carnot.wxs"
+    cp "$work/carnot.ico" "$out/carnot.ico"
+    (cd "$out" && wixl --arch x64 -D Version="$version" -D Exe=carnot.exe -D Icon=carnot.ico \
+        -o carnot.msi.new carnot.wxs)
+    rm "$out/carnot.wxs" "$out/carnot.ico"
+    mv "$out/carnot.msi.new" "$out/carnot.msi"
+fi
+
+# What the folder carries of others' work, with their terms.
+cp "$root/LICENSE" "$out/LICENSE"
+{
+    echo "carnot: copyright the carnot developers; GNU General Public License, version 3 or"
+    echo "later (the file LICENSE beside this one)."
+    echo "carnot.exe carries parts of the following works, under the terms that follow each."
+    for doc in fonts-liberation:"Liberation Sans Narrow" \
+               fonts-dejavu-core:"DejaVu Serif" \
+               fonts-dejavu-extra:"DejaVu Serif Italic" \
+               libfast-float-dev:"fast_float" \
+               mingw-w64-x86-64-dev:"the mingw-w64 run-time" \
+               gcc-mingw-w64-x86-64-posix-runtime:"GCC's run-time libraries"; do
+        [[ -f "/usr/share/doc/${doc%%:*}/copyright" ]] || continue
+        printf '\n==== %s ====\n\n' "${doc#*:}"
+        cat "/usr/share/doc/${doc%%:*}/copyright"
+    done
+} >"$out/NOTICE.txt"

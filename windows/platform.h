@@ -1,0 +1,74 @@
+#pragma once
+
+// What the windows of this program need from Windows beyond plain window messages: the
+// application title, the error box, the resources built into the program (pictures through
+// WIC, the typefaces), the screen's scale and a small owner of COM pointers.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace win {
+
+// The task-bar entry's text and the error box's caption: the program file's name without
+// its folder, cut at its first full stop, its first letter as it is and the rest in lower
+// case ("CARNOT.EXE" -> "Carnot").
+std::wstring applicationTitle();
+
+// The standard error box with the application title, for an error no handler expected.
+void showError(HWND owner, const std::wstring &message);
+std::wstring widen(std::string_view utf8);
+
+// The bytes of a resource built into the program; throws when it is missing.
+std::string_view resourceBytes(const wchar_t *name, const wchar_t *type);
+
+// A picture decoded from a resource (JPEG or BMP) by the Windows Imaging Component.
+struct Picture {
+    HBITMAP bitmap = nullptr;
+    int width = 0;
+    int height = 0;
+};
+Picture decodePicture(const wchar_t *resource);
+// Draws the picture at (x, y) in its own size times dpi / 96, smoothed when scaled.
+void drawPicture(HDC dc, const Picture &picture, int x, int y, int dpi);
+
+// The typefaces the captions and fields use, private to this process, so that the program
+// looks the same on every PC whatever fonts it has.
+void loadTypefaces();
+
+// Pixels per inch of the monitor the window is on (96 at 100 %).
+int dpiOf(HWND window);
+inline int scaled(int pixels, int dpi)
+{
+    return MulDiv(pixels, dpi, 96);
+}
+
+// Owns one COM interface pointer.
+template <typename T>
+class Com
+{
+public:
+    Com() = default;
+    Com(const Com &) = delete;
+    Com &operator=(const Com &) = delete;
+    ~Com()
+    {
+        if (m_p)
+            m_p->Release();
+    }
+    T **put() { return &m_p; }
+    void **putVoid() { return reinterpret_cast<void **>(&m_p); }
+    T *operator->() const { return m_p; }
+    T *get() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+
+private:
+    T *m_p = nullptr;
+};
+
+// Throws with a readable message when a Windows call failed.
+void check(HRESULT result, const char *what);
+
+} // namespace win
