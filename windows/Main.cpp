@@ -190,7 +190,7 @@ TForm1::TForm1(HWND owner)
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &TForm1::windowProc;
+    windowClass.lpfnWndProc = &win::formProc<TForm1>;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = m_panelBrush;
@@ -561,24 +561,6 @@ void TForm1::moveFocusFromRadio(int index, int step)
 }
 
 // ---- messages ----------------------------------------------------------------------------
-
-LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto *self = reinterpret_cast<TForm1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        self = static_cast<TForm1 *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-    try {
-        return self->handle(message, wParam, lParam);
-    } catch (const std::exception &error) {
-        win::showError(window, win::widen(error.what()));
-    }
-    return 0;
-}
 
 LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -65,7 +65,7 @@ private:
         DWORD compositionEnd = 0;
     };
 
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK win::formProc<TForm1>(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                      UINT_PTR field, DWORD_PTR self);
     static LRESULT CALLBACK radioProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,

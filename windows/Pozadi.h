@@ -4,6 +4,8 @@
 // owns its one task-bar entry, titled after the program file; the calculator is owned by it
 // and comes to the front whenever the backdrop is activated.
 
+#include "windows/platform.h"
+
 #include <windows.h>
 
 #include <string>
@@ -24,7 +26,7 @@ public:
     void FormActivate();
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend LRESULT CALLBACK win::formProc<TForm2>(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Covers the monitor the window is on (the primary one at start).
     void cover();

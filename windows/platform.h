@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -67,6 +68,28 @@ public:
 private:
     T *m_p = nullptr;
 };
+
+// The window procedure of a form class: the form given to CreateWindowExW keeps its window
+// (Form::m_window) and handles every message (Form::handle); an exception that no handler
+// expected goes to the error box, and the program carries on. A form declares it a friend.
+template <typename Form>
+LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto *self = reinterpret_cast<Form *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_NCCREATE) {
+        self = static_cast<Form *>(reinterpret_cast<CREATESTRUCTW *>(lParam)->lpCreateParams);
+        self->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    if (!self)
+        return DefWindowProcW(window, message, wParam, lParam);
+    try {
+        return self->handle(message, wParam, lParam);
+    } catch (const std::exception &error) {
+        showError(window, widen(error.what()));
+    }
+    return 0;
+}
 
 // Throws with a readable message when a Windows call failed.
 void check(HRESULT result, const char *what);
