@@ -32,6 +32,7 @@ t1, t2 = field(app, "T₁"), field(app, "T₂")
 
 xdotool("windowfocus", "--sync", window)
 check(said_since(0, "Účinnost Carnotova stroje"), "the window is announced by its name")
+check(said_since(0, "rádiové tlačítko"), "and the variant's radio button that has the focus")
 
 mark = len(said())
 xdotool("key", "Tab")
