@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -338,12 +339,42 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 // After QApplication has installed Qt's own factory: Qt asks the factories last installed
 // first, and its own would take every plain QWidget.
+// When a window becomes active, Qt reports the activation but not always the control that
+// has the focus in it: the one focused before the window was shown (the first variant's radio
+// button) is never reported. Orca then takes the window itself as the focus, and on the first
+// Tab finds the focus already in the next control and moves there without a word. Reporting
+// the focused control once the activation has been reported lets it say where the pupil is.
+class FocusAfterActivation : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType() && QAccessible::isActive())
+            QMetaObject::invokeMethod(this, &FocusAfterActivation::reportFocus, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void reportFocus()
+    {
+        if (QWidget *focused = QApplication::focusWidget(); focused && QAccessible::isActive()) {
+            QAccessibleEvent focus(focused, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+};
+
 void installAccessibility()
 {
     static bool installed = false;
     if (!installed) {
         installed = true;
         QAccessible::installFactory(factory);
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(new FocusAfterActivation(app));
     }
 }
 

@@ -8,7 +8,7 @@ said after a step, and at its last words."""
 
 import sys
 
-from common import Atspi, application, calculator_window, check, field, finish, focused, wait_until, xdotool
+from common import application, calculator_window, check, field, finish, focused, wait_until, xdotool
 
 said_file = sys.argv[1]
 
@@ -32,6 +32,7 @@ t1, t2 = field(app, "T₁"), field(app, "T₂")
 
 xdotool("windowfocus", "--sync", window)
 check(said_since(0, "Účinnost Carnotova stroje"), "the window is announced by its name")
+check(said_since(0, "rádiové tlačítko"), "and the variant's radio button that has the focus")
 
 mark = len(said())
 xdotool("key", "Tab")
@@ -53,13 +54,10 @@ xdotool("key", "shift+Tab")
 check(said_since(mark, "teplota ohřívače"), "Shift+Tab back into T₁ says its name")
 check(said_since(mark, "600"), "and reads its text whole")
 
-# A click into T₂ says its name too.
-extents = t2.get_extents(Atspi.CoordType.SCREEN)
-mark = len(said())
-xdotool("mousemove", "--sync", str(extents.x + extents.width // 2), str(extents.y + extents.height // 2))
-xdotool("click", "1")
-check(said_since(mark, "teplota chladiče"), "a click into T₂ says its name")
-check(wait_until(lambda: focused(t2), 10) is not None, "T₂ has the focus")
+# A click is left out: Orca 43 takes the focus from the application itself when it handles
+# the mouse button, and when the field has the focus by then it moves there without a word,
+# whatever the application reports; which comes first is a race in Orca. The field reports a
+# click's focus as it reports Tab's (tst_accessibility, enteringAFieldReportsTheFocusFirst).
 
 print("Orca said:", *said(), sep="\n  ")
 finish()
