@@ -67,19 +67,11 @@ if [[ ! "$out/fonts.css" -nt "$root/web/build.sh" ]]; then {
 # What the folder carries of others' work, with their terms: the two typefaces travel in
 # fonts.css and fast_float's reader is compiled into the WebAssembly. Boost adds only
 # compiled code, which its licence does not ask to carry a notice.
-cp "$root/LICENSE" "$out/LICENSE"
-{
-    echo "carnot: copyright the carnot developers; GNU General Public License, version 3 or"
-    echo "later (the file LICENSE beside this one)."
-    echo "It carries parts of the following works, under the terms that follow each."
-    for doc in fonts-liberation:"Liberation Sans Narrow, in fonts.css" \
-               fonts-dejavu-core:"DejaVu Serif, in fonts.css" \
-               fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
-               libfast-float-dev:"fast_float, compiled into carnot_wasm.js"; do
-        printf '\n==== %s ====\n\n' "${doc#*:}"
-        cat "/usr/share/doc/${doc%%:*}/copyright"
-    done
-} >"$out/NOTICE.txt"
+"$root/scripts/notice.sh" "$out" It \
+    fonts-liberation:"Liberation Sans Narrow, in fonts.css" \
+    fonts-dejavu-core:"DejaVu Serif, in fonts.css" \
+    fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
+    libfast-float-dev:"fast_float, compiled into carnot_wasm.js"
 
 # The service worker last: its cache is named after everything else in the folder, so a
 # page that changed in any file is a new version that replaces the old cache.

@@ -31,19 +31,10 @@ if [[ ! "$out/carnot.msi" -nt "$out/carnot.exe" || "$root/windows/carnot.wxs" -n
 fi
 
 # What the folder carries of others' work, with their terms.
-cp "$root/LICENSE" "$out/LICENSE"
-{
-    echo "carnot: copyright the carnot developers; GNU General Public License, version 3 or"
-    echo "later (the file LICENSE beside this one)."
-    echo "carnot.exe carries parts of the following works, under the terms that follow each."
-    for doc in fonts-liberation:"Liberation Sans Narrow" \
-               fonts-dejavu-core:"DejaVu Serif" \
-               fonts-dejavu-extra:"DejaVu Serif Italic" \
-               libfast-float-dev:"fast_float" \
-               mingw-w64-x86-64-dev:"the mingw-w64 run-time" \
-               gcc-mingw-w64-x86-64-posix-runtime:"GCC's run-time libraries"; do
-        [[ -f "/usr/share/doc/${doc%%:*}/copyright" ]] || continue
-        printf '\n==== %s ====\n\n' "${doc#*:}"
-        cat "/usr/share/doc/${doc%%:*}/copyright"
-    done
-} >"$out/NOTICE.txt"
+"$root/scripts/notice.sh" "$out" carnot.exe \
+    fonts-liberation:"Liberation Sans Narrow" \
+    fonts-dejavu-core:"DejaVu Serif" \
+    fonts-dejavu-extra:"DejaVu Serif Italic" \
+    libfast-float-dev:"fast_float" \
+    mingw-w64-x86-64-dev:"the mingw-w64 run-time" \
+    gcc-mingw-w64-x86-64-posix-runtime:"GCC's run-time libraries"
