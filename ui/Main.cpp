@@ -1,15 +1,12 @@
 #include "ui/Main.h"
 
 #include "toolkit/accessible.h"
-#include "toolkit/announcer.h"
 #include "toolkit/font.h"
 #include "toolkit/jpeg.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QResource>
-#include <QTimer>
 
 namespace ui {
 
