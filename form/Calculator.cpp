@@ -52,7 +52,7 @@ void Calculator::changed(Field field)
         setText(result, u"");
 }
 
-KeyDecision::Action Calculator::type(Field field, std::u16string_view typed, int caret, int selected)
+Calculator::KeyAnswer Calculator::type(Field field, std::u16string_view typed, int caret, int selected)
 {
     Entry &state = at(field);
     const int length = int(state.text.size());
@@ -61,6 +61,7 @@ KeyDecision::Action Calculator::type(Field field, std::u16string_view typed, int
     state.caret = caret;   // where the face had it, unless the typing moves it
     const KeyState key{state.text, caret, selected, readOnly(field)};
     const KeyDecision decision = decideNumericKey(key, typed);
+    const std::u16string before = decision.action == KeyDecision::Action::Beep ? std::u16string() : state.text;
     switch (decision.action) {
     case KeyDecision::Action::Beep:
         break;
@@ -77,7 +78,9 @@ KeyDecision::Action Calculator::type(Field field, std::u16string_view typed, int
         }
         break;
     }
-    return decision.action;
+    const bool unmoved = decision.action == KeyDecision::Action::Beep
+                         || (at(field).text == before && at(field).caret == caret);
+    return {decision.action, unmoved};
 }
 
 void Calculator::edited(Field field, std::u16string_view newText, int caret)
@@ -107,6 +110,33 @@ void Calculator::paste(Field field, std::u16string_view clipboard, int caret, in
     std::u16string after = text.substr(0, std::size_t(caret)) + pasted
                            + text.substr(std::size_t(caret + selected));
     userChanged(field, std::move(after), caret + int(pasted.size()));
+}
+
+bool Calculator::write(Field field, std::u16string_view text, int caret, int selected)
+{
+    const bool number = std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= u'0' && c <= u'9') || c == u'.' || c == u',';
+    });
+    if (readOnly(field) || !number)
+        return false;
+    paste(field, text, caret, selected);
+    return true;
+}
+
+bool Calculator::writeText(Field field, std::u16string_view newText)
+{
+    const std::u16string &was = text(field);
+    if (newText == was)
+        return true;
+    std::size_t prefix = 0;
+    while (prefix < newText.size() && prefix < was.size() && newText[prefix] == was[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < newText.size() - prefix && suffix < was.size() - prefix
+           && newText[newText.size() - 1 - suffix] == was[was.size() - 1 - suffix])
+        ++suffix;
+    const std::u16string_view inserted = newText.substr(prefix, newText.size() - prefix - suffix);
+    return write(field, inserted, int(prefix), int(was.size() - prefix - suffix));
 }
 
 void Calculator::selectVariant(calc::TCalcVariant variant)

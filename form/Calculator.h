@@ -32,15 +32,35 @@ public:
     // The separator of results from the next computation on.
     void setDecimalSeparator(std::u16string separator) { m_separator = std::move(separator); }
 
+    // What became of a piece of typing. On Beep the face sounds the refusal tone. When
+    // keepSelection is set the typing moved nothing (a refusal, or a key the computed field
+    // swallows): the face leaves its own selection as it is rather than placing the caret.
+    struct KeyAnswer {
+        KeyDecision::Action action;
+        bool keepSelection;
+        bool beep() const { return action == KeyDecision::Action::Beep; }
+    };
+
     // One piece of typing (one key's character, or a composed or input-method commit of one
-    // or more UTF-16 units; Backspace as u"\b") into a field with the caret and selection it
-    // had. The face sounds the refusal tone on Beep.
-    KeyDecision::Action type(Field field, std::u16string_view typed, int caret, int selected);
+    // or more UTF-16 units; Backspace as u"\b", which is also what Ctrl+H types) into a
+    // field with the caret and selection it had. Every other control character (Enter,
+    // Escape, Ctrl with a letter: Ctrl+A, C, V, X included) is refused like a letter.
+    KeyAnswer type(Field field, std::u16string_view typed, int caret, int selected);
     // An edit that types no character (Delete, Cut, ...): the field's new text and caret.
     // The read-only field keeps its text.
     void edited(Field field, std::u16string_view newText, int caret);
     // A paste or drop at the caret, over the selection. The read-only field ignores it.
     void paste(Field field, std::u16string_view clipboard, int caret, int selected);
+    // A write from outside the keyboard: an assistive technology, dictation, an on-screen
+    // keyboard or a script setting the field. `text` replaces `selected` units at `caret`.
+    // A text with anything but digits, a point or a comma is refused whole, as the keys
+    // would refuse it, and so is every write into the computed field; otherwise it goes in
+    // as a paste goes (the comma mended) and is recalculated. An empty text deletes.
+    // Returns whether it was taken; a refused write changes nothing.
+    bool write(Field field, std::u16string_view text, int caret, int selected);
+    // The same rule for a face that learns only the field's whole new text: the change from
+    // the text the calculator holds is one run of removed units and one of inserted ones.
+    bool writeText(Field field, std::u16string_view newText);
     // A click on a variant's radio button or caption: nothing when it is the current one.
     void selectVariant(calc::TCalcVariant variant);
 

@@ -1,6 +1,7 @@
 #include "form/rules.h"
 
 #include "calc/EfficiencyModel.h"
+#include "form/panel.h"
 #include "form/utf.h"
 
 #include <algorithm>
@@ -323,21 +324,13 @@ std::u16string announcement(Field result, std::u16string_view text)
 {
     if (text.empty())
         return {};
-    const char16_t *name = u"Účinnost";
-    const char16_t *unit = u"%";
-    if (result == Field::T1) {
-        name = u"Ohřívač T₁";
-        unit = u"K";
-    } else if (result == Field::T2) {
-        name = u"Chladič T₂";
-        unit = u"K";
-    }
+    const auto [name, unit] = panel::quantity(result);
     // A result is digits, its separator, a sign and perhaps an exponent's E; the error words
     // ("CHYBA", "Nelze", "0K - Nelze") have other letters.
     const bool number = std::none_of(text.begin(), text.end(), [](char16_t c) {
         return (c >= u'A' && c <= u'Z' && c != u'E') || (c >= u'a' && c <= u'z') || c == u' ';
     });
-    std::u16string words = name;
+    std::u16string words(name);
     words += number ? u" " : u": ";
     words += text;
     if (number) {

@@ -2,9 +2,9 @@
 
 // The rules of the calculator's three fields, free of any toolkit: what a piece of typing
 // does to a field, what a paste puts in, which field a variant computes and when, and what a
-// variant switch sets. The desktop window calls these from its handlers with its fields'
-// texts; the web page runs them through Calculator. Texts are UTF-16, as text fields hold
-// them, so carets and lengths count the same units on both.
+// variant switch sets. Every face (the desktop window, the web page and carnot.exe) runs
+// them through form::Calculator and only shows its answers. Texts are UTF-16, as text
+// fields hold them, so carets and lengths count the same units on every face.
 
 #include "calc/Variant.h"
 

@@ -3,4 +3,5 @@
 set(form_sources
     ${CMAKE_CURRENT_LIST_DIR}/rules.cpp ${CMAKE_CURRENT_LIST_DIR}/rules.h
     ${CMAKE_CURRENT_LIST_DIR}/Calculator.cpp ${CMAKE_CURRENT_LIST_DIR}/Calculator.h
+    ${CMAKE_CURRENT_LIST_DIR}/panel.cpp ${CMAKE_CURRENT_LIST_DIR}/panel.h
     ${CMAKE_CURRENT_LIST_DIR}/utf.cpp ${CMAKE_CURRENT_LIST_DIR}/utf.h)

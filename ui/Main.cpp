@@ -340,20 +340,14 @@ void TForm1::txtT1Change(toolkit::Edit &Sender)
 void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QString &Key)
 {
     readSeparator();
-    const form::Field f = fieldOf(Sender);
-    const std::u16string before = m_form.text(f);
-    const int caret = Sender.selectionStartOrCaret();
-    const form::KeyDecision::Action action =
-        m_form.type(f, Key.toStdU16String(), caret, Sender.selectionLength());
+    const auto answer = m_form.type(fieldOf(Sender), Key.toStdU16String(), Sender.selectionStartOrCaret(),
+                                     Sender.selectionLength());
     Key.clear();
-    if (action == form::KeyDecision::Action::Beep) {
+    if (answer.beep()) {
         host().beep();
         return;
     }
-    // A key that changed neither the text nor the caret (one the read-only field swallows)
-    // leaves the selection as it was.
-    const bool unmoved = m_form.text(f) == before && m_form.caret(f) == caret;
-    render(unmoved ? nullptr : &Sender);
+    render(answer.keepSelection ? nullptr : &Sender);
 }
 
 // A paste or drop goes in as it is, past the key rules, and the recalculation follows; only

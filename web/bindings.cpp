@@ -29,6 +29,10 @@ EMSCRIPTEN_BINDINGS(carnot)
             .field("g", &form::Rgb::g)
             .field("b", &form::Rgb::b);
 
+    value_object<Calculator::KeyAnswer>("KeyAnswer")
+            .field("action", &Calculator::KeyAnswer::action)
+            .field("keepSelection", &Calculator::KeyAnswer::keepSelection);
+
     class_<Calculator>("Calculator")
             .constructor<std::u16string>()
             .function("text", optional_override([](const Calculator &c, Field f) {
@@ -50,6 +54,9 @@ EMSCRIPTEN_BINDINGS(carnot)
                                                      const std::u16string &clipboard, int caret,
                                                      int selected) {
                           c.paste(f, clipboard, caret, selected);
+                      }))
+            .function("writeText", optional_override([](Calculator &c, Field f, const std::u16string &text) {
+                          return c.writeText(f, text);
                       }))
             .function("selectVariant", &Calculator::selectVariant)
             .function("takeAnnouncement", &Calculator::takeAnnouncement);

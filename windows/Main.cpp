@@ -425,15 +425,12 @@ void TForm1::txtT1KeyPress(form::Field field, std::u16string_view typed)
     DWORD start = 0;
     DWORD end = 0;
     SendMessageW(window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-    const std::u16string before = m_core.text(field);
-    const auto action = m_core.type(field, typed, int(start), int(end) - int(start));
-    if (action == form::KeyDecision::Action::Beep) {
+    const auto answer = m_core.type(field, typed, int(start), int(end) - int(start));
+    if (answer.beep()) {
         MessageBeep(MB_OK);
         return;
     }
-    // A key that moved nothing (one the read-only field swallows) keeps the selection.
-    const bool unmoved = m_core.text(field) == before && m_core.caret(field) == int(start);
-    render(unmoved ? -1 : int(field));
+    render(answer.keepSelection ? -1 : int(field));
     SetTimer(m_window, kAnnouncementTimer, kTypingPause, nullptr);
 }
 

@@ -2,9 +2,11 @@
 // use them: typing that arrives as one or more UTF-16 units, pastes, and the whole form as
 // Calculator runs it for a face that keeps no values of its own.
 #include "form/Calculator.h"
+#include "form/panel.h"
 #include "form/rules.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 
 #include "form_names.h"
@@ -78,6 +80,12 @@ private slots:
     void announcement_data();
     void announcement();
     void announcementOncePerPause();
+    void controlCharacters_data();
+    void controlCharacters();
+    void writesFromOutside_data();
+    void writesFromOutside();
+    void panelDescribesEveryControlOnce();
+    void panelTypefacesHoldEverythingShown();
 };
 
 // Typing that arrives as one piece, as an input method or a compose sequence delivers it.
@@ -329,7 +337,7 @@ void TestForm::calculatorRecalculatesAfterEveryKeystroke()
     typeKeys(calculator, Field::T2, "4");
     QCOMPARE(shown(calculator, Field::T2), "4");
     QCOMPARE(shown(calculator, Field::E), "99.20");
-    QCOMPARE(calculator.type(Field::T2, u"a", 1, 0), Action::Beep);
+    QCOMPARE(calculator.type(Field::T2, u"a", 1, 0).action, Action::Beep);
     QCOMPARE(shown(calculator, Field::T2), "4");
 }
 
@@ -449,8 +457,8 @@ void TestForm::calculatorComputedFieldNeverChangesByTyping()
     }
     calculator.edited(Field::E, u"", 0);
     QCOMPARE(shown(calculator, Field::E), "40.00");
-    QCOMPARE(calculator.type(Field::E, u"\u00e9", 5, 0), Action::Beep);
-    QCOMPARE(calculator.type(Field::E, u"5", 5, 0), Action::LetThrough);
+    QCOMPARE(calculator.type(Field::E, u"\u00e9", 5, 0).action, Action::Beep);
+    QCOMPARE(calculator.type(Field::E, u"5", 5, 0).action, Action::LetThrough);
 }
 
 void TestForm::calculatorEditsAndSeparator()
@@ -518,6 +526,138 @@ void TestForm::announcementOncePerPause()
     typeKeys(calculator, Field::T1, "400");
     typeKeys(calculator, Field::E, "25");
     QCOMPARE(q(calculator.takeAnnouncement()), QString::fromUtf16(u"Chladič T₂ 300,00 K"));
+}
+
+// Ctrl with a letter types a control character. Only Ctrl+H is backspace; the rest are
+// refused with a tone and leave text and selection as they were.
+void TestForm::controlCharacters_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("beeps");
+    QTest::newRow("Ctrl+A") << "\x01" << true;
+    QTest::newRow("Ctrl+C") << "\x03" << true;
+    QTest::newRow("Ctrl+V") << "\x16" << true;
+    QTest::newRow("Ctrl+X") << "\x18" << true;
+    QTest::newRow("Ctrl+Z") << "\x1a" << true;
+    QTest::newRow("Enter") << "\r" << true;
+    QTest::newRow("Escape") << "\x1b" << true;
+    QTest::newRow("Ctrl+H is backspace") << "\b" << false;
+}
+
+void TestForm::controlCharacters()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, beeps);
+    Calculator calculator;
+    typeKeys(calculator, Field::T1, "123");
+    const auto answer = calculator.type(Field::T1, typed.toStdU16String(), 1, 2);   // "23" selected
+    QCOMPARE(answer.beep(), beeps);
+    QCOMPARE(answer.keepSelection, beeps);
+    QCOMPARE(shown(calculator, Field::T1), beeps ? "123" : "1");
+    if (!beeps)
+        QCOMPARE(calculator.caret(Field::T1), 1);
+    typeKeys(calculator, Field::T1, beeps ? "" : "23");
+    QCOMPARE(shown(calculator, Field::T1), "123");
+}
+
+// A write from outside the keyboard: digits, a point and a comma go in as a paste does,
+// anything else is refused whole, and the computed field takes nothing. writeText finds
+// what a whole new text inserted and removed, and so meets the same rule.
+void TestForm::writesFromOutside_data()
+{
+    QTest::addColumn<QString>("newT1");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("t1");
+    QTest::addColumn<QString>("e");
+    // T1 holds "500" and T2 "300": E is 40.00.
+    QTest::newRow("digits appended") << "5001" << true << "5001" << "94.00";
+    QTest::newRow("comma mended") << "600,5" << true << "600.5" << "50.04";
+    QTest::newRow("whole new number") << "750" << true << "750" << "60.00";
+    QTest::newRow("deleted to empty") << "" << true << "" << "";
+    QTest::newRow("a letter refuses it all") << "5007a" << false << "500" << "40.00";
+    QTest::newRow("a word") << "sto" << false << "500" << "40.00";
+    QTest::newRow("a minus sign") << "-500" << false << "500" << "40.00";
+    QTest::newRow("a line break") << "500\n1" << false << "500" << "40.00";
+}
+
+void TestForm::writesFromOutside()
+{
+    QFETCH(QString, newT1);
+    QFETCH(bool, taken);
+    QFETCH(QString, t1);
+    QFETCH(QString, e);
+    Calculator calculator;
+    typeKeys(calculator, Field::T1, "500");
+    typeKeys(calculator, Field::T2, "300");
+    QCOMPARE(calculator.writeText(Field::T1, newT1.toStdU16String()), taken);
+    QCOMPARE(shown(calculator, Field::T1), t1);
+    QCOMPARE(shown(calculator, Field::E), e);
+
+    // The same through the ranged entry, and never into the computed field.
+    QVERIFY(!calculator.write(Field::E, u"12", 0, 0));
+    QVERIFY(!calculator.writeText(Field::E, u"12"));
+    QCOMPARE(shown(calculator, Field::E), e);
+}
+
+// Every control the faces build comes from one row: unique names, every role found, the
+// tab order through radio buttons and fields, and the places inside the panel.
+void TestForm::panelDescribesEveryControlOnce()
+{
+    namespace panel = form::panel;
+    QSet<QString> names;
+    for (const panel::Caption &c : panel::kCaptions)
+        names.insert(QString::fromLatin1(c.name.data(), qsizetype(c.name.size())));
+    for (const panel::Control &c : panel::kControls) {
+        names.insert(QString::fromLatin1(c.name.data(), qsizetype(c.name.size())));
+        QVERIFY(c.rect.x >= 0 && c.rect.y >= 0);
+        QVERIFY(c.rect.x + c.rect.width <= panel::kWidth && c.rect.y + c.rect.height <= panel::kHeight);
+        QCOMPARE(c.accessibleName.empty(), c.kind == panel::Kind::CaptionArea);
+    }
+    QCOMPARE(names.size(), qsizetype(std::size(panel::kCaptions) + std::size(panel::kControls)));
+
+    QCOMPARE(panel::control(Field::T2).name, "txtT2");
+    QCOMPARE(panel::radio(calc::cvT2E).name, "chkT2E");
+    QCOMPARE(panel::captionArea(calc::cvT1E).name, "Image3");
+    for (panel::Role role : panel::kTabOrder) {
+        const panel::Control &c = panel::control(role);
+        QVERIFY(c.kind == panel::Kind::Radio || c.kind == panel::Kind::Field);
+    }
+    QCOMPARE(panel::control(panel::Role::Play).hoverPicture, "KomCer");
+
+    // Cues follow one another within the recording; between them nothing shows.
+    int end = 0;
+    for (const panel::Cue &cue : panel::kCues) {
+        QVERIFY(cue.startMs >= end && cue.endMs > cue.startMs);
+        end = cue.endMs;
+        QCOMPARE(panel::cueAt(cue.startMs), cue.text);
+    }
+    QVERIFY(end <= panel::kCommentaryMs);
+    QVERIFY(panel::cueAt(0).empty());
+    QVERIFY(panel::cueAt(panel::kCommentaryMs).empty());
+}
+
+// The faces that carry cut-down typefaces cut them to these ranges: every character a
+// caption, a field, a cue or an announcement can show must be in them.
+void TestForm::panelTypefacesHoldEverythingShown()
+{
+    namespace panel = form::panel;
+    const auto check = [](std::u16string_view text, panel::Typeface face) {
+        const std::string_view ranges =
+            face == panel::Typeface::Narrow ? panel::kNarrowCharacters : panel::kSymbolCharacters;
+        for (char16_t c : text) {
+            if (!panel::covers(ranges, c))
+                QFAIL(qPrintable(QStringLiteral("U+%1 of \"%2\"")
+                                     .arg(int(c), 4, 16, QLatin1Char('0'))
+                                     .arg(QString::fromStdU16String(std::u16string(text)))));
+        }
+    };
+    for (const panel::Caption &c : panel::kCaptions)
+        check(c.text, panel::fontSpec(c.font).typeface);
+    for (const panel::Cue &cue : panel::kCues)
+        check(cue.text, panel::Typeface::Narrow);
+    check(u"0123456789.,-+E CHYBA Nelze 0K - Nelze", panel::Typeface::Narrow);
+    QVERIFY(!panel::covers(panel::kSymbolCharacters, u'\u00e9'));
+    QVERIFY(panel::covers(panel::kNarrowCharacters, u'\u2013'));
 }
 
 QTEST_APPLESS_MAIN(TestForm)

@@ -859,7 +859,7 @@ void TestUi::calculatorAgreesWithTheWindow()
         if (kind < 70) {
             const QString typed = QString::fromUtf16(pieces[random.bounded(int(std::size(pieces)))]);
             log = QStringLiteral("type \"%1\"").arg(QString(typed).replace(u'\b', u'<'));
-            const auto action = calculator.type(f, typed.toStdU16String(), caret, selected);
+            const auto action = calculator.type(f, typed.toStdU16String(), caret, selected).action;
             if (typed == u"\b")
                 QTest::keyClick(field, Qt::Key_Backspace);
             else if (typed.size() == 1 || random.bounded(2) == 0)

@@ -135,16 +135,12 @@
             return;
         }
         knowSeparator();
-        const before = calc.text(fieldIds[i]);
-        const action = calc.type(fieldIds[i], typed, caret, selected);
-        if (action === core.KeyAction.Beep) {
+        const answer = calc.type(fieldIds[i], typed, caret, selected);
+        if (answer.action === core.KeyAction.Beep) {
             page.tone();
             return;
         }
-        // A key that changed neither the text nor the caret (one the read-only field
-        // swallows) leaves the selection as it was.
-        const unmoved = calc.text(fieldIds[i]) === before && calc.caret(fieldIds[i]) === caret;
-        render(unmoved ? undefined : i);
+        render(answer.keepSelection ? undefined : i);
     }
 
     function pasteInto(i, text, caret, selected) {
@@ -291,7 +287,7 @@
             const id = fieldIds[event.i];
             if (event.kind === 'paste')
                 calc.paste(id, event.text, calc.caret(id), 0);
-            else if (calc.type(id, event.text, calc.caret(id), 0) === core.KeyAction.Beep)
+            else if (calc.type(id, event.text, calc.caret(id), 0).action === core.KeyAction.Beep)
                 refused = true;
         }
         pending.length = 0;
