@@ -30,6 +30,7 @@ public:
     int caret(Field field) const { return m_fields[int(field)].caret; }
 
     // The separator of results from the next computation on.
+    const std::u16string &decimalSeparator() const { return m_separator; }
     void setDecimalSeparator(std::u16string separator) { m_separator = std::move(separator); }
 
     // What became of a piece of typing. On Beep the face sounds the refusal tone. When

@@ -2,6 +2,7 @@
 // use them: typing that arrives as one or more UTF-16 units, pastes, and the whole form as
 // Calculator runs it for a face that keeps no values of its own.
 #include "form/Calculator.h"
+#include "form/diagram.h"
 #include "form/panel.h"
 #include "form/rules.h"
 
@@ -86,6 +87,8 @@ private slots:
     void writesFromOutside();
     void panelDescribesEveryControlOnce();
     void panelTypefacesHoldEverythingShown();
+    void diagram_data();
+    void diagram();
 };
 
 // Typing that arrives as one piece, as an input method or a compose sequence delivers it.
@@ -570,7 +573,7 @@ void TestForm::writesFromOutside_data()
     QTest::addColumn<QString>("t1");
     QTest::addColumn<QString>("e");
     // T1 holds "500" and T2 "300": E is 40.00.
-    QTest::newRow("digits appended") << "5001" << true << "5001" << "94.00";
+    QTest::newRow("digits appended") << "500.5" << true << "500.5" << "40.06";
     QTest::newRow("comma mended") << "600,5" << true << "600.5" << "50.04";
     QTest::newRow("whole new number") << "750" << true << "750" << "60.00";
     QTest::newRow("deleted to empty") << "" << true << "" << "";
@@ -658,6 +661,82 @@ void TestForm::panelTypefacesHoldEverythingShown()
     check(u"0123456789.,-+E CHYBA Nelze 0K - Nelze", panel::Typeface::Narrow);
     QVERIFY(!panel::covers(panel::kSymbolCharacters, u'\u00e9'));
     QVERIFY(panel::covers(panel::kNarrowCharacters, u'\u2013'));
+}
+
+// The diagram says what the fields say, digit for digit, in the variant's direction; with
+// an input missing or an error word as the result it gives the reason and no split.
+void TestForm::diagram_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QStringList>("typed");   // T1, T2, E; the computed one is ignored
+    QTest::addColumn<QString>("formula");
+    QTest::addColumn<QString>("sentence");     // the reason, without a split
+    QTest::addColumn<QString>("cooler");       // the T₂ mark
+
+    const QString split = QStringLiteral("Z tepla Q₁ odebraného ohřívači se %1 mění v práci W a %2 "
+                                         "odchází do chladiče jako teplo Q₂");
+    QTest::newRow("η from T₁ and T₂") << int(calc::cvT1T2) << "," << QStringList{"600", "300", ""}
+                                      << "η = 1 − T₂/T₁ = 1 − 300/600 = 50,00 %"
+                                      << split.arg("50,00 %", "50,00 %") << "T₂ = 300 K";
+    QTest::newRow("T₂ from T₁ and η") << int(calc::cvT1E) << "," << QStringList{"600", "", "25"}
+                                      << "T₂ = T₁ · (1 − η) = 600 · (1 − 0,25) = 450,00 K"
+                                      << split.arg("25 %", "75 %") << "T₂ = 450,00 K";
+    QTest::newRow("T₁ from T₂ and η") << int(calc::cvT2E) << "." << QStringList{"", "300.5", "40"}
+                                      << "T₁ = T₂ / (1 − η) = 300.5 / (1 − 0.40) = 500.83 K"
+                                      << split.arg("40 %", "60 %") << "T₂ = 300.5 K";
+    QTest::newRow("η with four decimals") << int(calc::cvT1E) << "," << QStringList{"4000", "", "99.9999"}
+                                          << "T₂ = T₁ · (1 − η) = 4000 · (1 − 0,999999) = 0,00 K"
+                                          << split.arg("99,9999 %", "0,0001 %") << "T₂ = 0,00 K";
+    QTest::newRow("no work at all") << int(calc::cvT1E) << "." << QStringList{"500", "", "0"}
+                                    << "T₂ = T₁ · (1 − η) = 500 · (1 − 0.00) = 500.00 K"
+                                    << split.arg("0 %", "100 %") << "T₂ = 500.00 K";
+    QTest::newRow("nothing typed") << int(calc::cvT1T2) << "," << QStringList{"", "", ""}
+                                   << "η = 1 − T₂/T₁" << "Zadejte T₁ a T₂" << "T₂";
+    QTest::newRow("one input missing") << int(calc::cvT2E) << "," << QStringList{"", "", "40"}
+                                       << "T₁ = T₂ / (1 − η)" << "Zadejte T₂" << "T₂";
+    QTest::newRow("CHYBA") << int(calc::cvT1T2) << "," << QStringList{"300", "500", ""}
+                           << "η = 1 − T₂/T₁ = CHYBA" << "CHYBA: zadané hodnoty nesplňují podmínky" << "T₂";
+    QTest::newRow("0K - Nelze") << int(calc::cvT1E) << "," << QStringList{"500", "", "100"}
+                                << "T₂ = T₁ · (1 − η) = 0K - Nelze"
+                                << "0K - Nelze: při účinnosti 100 % by chladič musel mít 0 K" << "T₂";
+    QTest::newRow("Nelze") << int(calc::cvT2E) << "," << QStringList{"", "300", "100"}
+                           << "T₁ = T₂ / (1 − η) = Nelze" << "Nelze: účinnosti 100 % žádný stroj nedosáhne"
+                           << "T₂";
+}
+
+void TestForm::diagram()
+{
+    QFETCH(int, variant);
+    QFETCH(QString, separator);
+    QFETCH(QStringList, typed);
+    QFETCH(QString, formula);
+    QFETCH(QString, sentence);
+    QFETCH(QString, cooler);
+
+    Calculator calculator(separator.toStdU16String());
+    calculator.selectVariant(calc::TCalcVariant(variant));
+    const Field computed = form::variantFields(calc::TCalcVariant(variant)).result;
+    for (Field f : {Field::T1, Field::T2, Field::E}) {
+        if (f != computed)
+            typeKeys(calculator, f, typed[int(f)]);
+    }
+    const form::Diagram d = form::diagram(calculator);
+    QCOMPARE(q(d.formula), formula);
+    QCOMPARE(q(d.sentence), sentence);
+    QCOMPARE(q(d.marks[1].label), cooler);
+    QCOMPARE(d.split, d.reason.empty());
+    if (d.split) {
+        // The shares and heights agree with each other and with the field's η.
+        QCOMPARE(d.work + d.heat, 1.0);
+        QCOMPARE(d.marks[1].height, d.heat);
+        QVERIFY(q(d.quantities[int(Field::E)]).startsWith(QStringLiteral("η = ") + q(d.workShare).chopped(2)));
+        // The computed quantity as its field shows it.
+        QVERIFY(q(d.quantities[int(computed)]).contains(q(calculator.text(computed))));
+    } else {
+        QCOMPARE(d.work, 0.0);
+        QVERIFY(d.workShare.empty());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestForm)

@@ -1,0 +1,239 @@
+#include "form/diagram.h"
+
+#include "calc/EfficiencyModel.h"
+
+#include <algorithm>
+#include <string>
+
+namespace form {
+
+namespace {
+
+// Texts here are the fields' own: ASCII digits, a point or the results' separator, perhaps
+// an error word. The arithmetic below is on decimal digits, so that what the diagram says
+// is exactly what the fields say, never a rounding of it.
+
+std::string ascii(std::u16string_view text, std::u16string_view separator)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!separator.empty() && text.substr(i, separator.size()) == separator) {
+            out += '.';
+            i += separator.size() - 1;
+        } else {
+            out += text[i] < 0x80 ? char(text[i]) : '?';
+        }
+    }
+    return out;
+}
+
+std::u16string shown(std::string_view number, std::u16string_view separator)
+{
+    std::u16string out;
+    for (char c : number) {
+        if (c == '.')
+            out += separator;
+        else
+            out += char16_t(c);
+    }
+    return out;
+}
+
+// Digits with at most one point and at least one digit: a number whose digits can be
+// worked with as they stand.
+bool plain(std::string_view text)
+{
+    bool digit = false;
+    bool point = false;
+    for (char c : text) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+struct Digits {
+    std::string whole;      // without leading zeros, "" for zero
+    std::string fraction;   // as written, trailing zeros kept
+};
+
+Digits split(std::string_view number)
+{
+    const std::size_t point = number.find('.');
+    Digits d{std::string(number.substr(0, point)),
+             point == std::string_view::npos ? std::string() : std::string(number.substr(point + 1))};
+    d.whole.erase(0, std::min(d.whole.find_first_not_of('0'), d.whole.size()));
+    return d;
+}
+
+std::string join(std::string whole, const std::string &fraction)
+{
+    if (whole.empty())
+        whole = "0";
+    return fraction.empty() ? whole : whole + "." + fraction;
+}
+
+// 100 − η, to as many decimals as η has; η is below 100.
+std::string hundredMinus(std::string_view eta)
+{
+    const Digits d = split(eta);
+    const std::size_t decimals = d.fraction.size();
+    // Both as integers of the same scale, as digit strings of the same length.
+    std::string a = "100" + std::string(decimals, '0');
+    std::string b = d.whole + d.fraction;
+    b.insert(0, a.size() - std::min(a.size(), b.size()), '0');
+    std::string out(a.size(), '0');
+    int borrow = 0;
+    for (std::size_t i = a.size(); i-- > 0;) {
+        int digit = (a[i] - '0') - (b[i] - '0') - borrow;
+        borrow = digit < 0;
+        out[i] = char('0' + digit + 10 * borrow);
+    }
+    const std::string fraction = out.substr(out.size() - decimals);
+    std::string whole = out.substr(0, out.size() - decimals);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    return join(whole, fraction);
+}
+
+// η in percent as a fraction: the point two places to the left. "25" -> "0.25".
+std::string percentAsFraction(std::string_view eta)
+{
+    const Digits d = split(eta);
+    std::string whole = d.whole;
+    std::string fraction = d.fraction;
+    const std::string moved = std::string(whole.size() < 2 ? 2 - whole.size() : 0, '0') + whole;
+    fraction = moved.substr(moved.size() - 2) + fraction;
+    whole = moved.substr(0, moved.size() - 2);
+    return join(whole, fraction);
+}
+
+const char16_t *symbol(Field field)
+{
+    switch (field) {
+    case Field::T1: return u"T₁";
+    case Field::T2: return u"T₂";
+    case Field::E: break;
+    }
+    return u"η";
+}
+
+const char16_t *unit(Field field)
+{
+    return field == Field::E ? u" %" : u" K";
+}
+
+// A word of the model's, or empty: the error words have letters that no number has.
+bool isNumber(std::u16string_view text)
+{
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= u'A' && c <= u'Z' && c != u'E') || (c >= u'a' && c <= u'z') || c == u' ';
+    });
+}
+
+std::u16string reasonFor(calc::TCalcVariant variant, const Calculator &calculator)
+{
+    const VariantFields fields = variantFields(variant);
+    std::u16string missing;
+    for (Field input : {fields.firstInput, fields.secondInput}) {
+        if (!calculator.text(input).empty()) {
+            continue;
+        }
+        missing += missing.empty() ? u"" : u" a ";
+        missing += symbol(input);
+    }
+    if (!missing.empty())
+        return u"Zadejte " + missing;
+    const std::u16string &result = calculator.text(fields.result);
+    if (result == u"0K - Nelze")
+        return u"0K - Nelze: při účinnosti 100 % by chladič musel mít 0 K";
+    if (result == u"Nelze")
+        return u"Nelze: účinnosti 100 % žádný stroj nedosáhne";
+    return result + u": zadané hodnoty nesplňují podmínky";
+}
+
+} // namespace
+
+Diagram diagram(const Calculator &calculator)
+{
+    const std::u16string &separator = calculator.decimalSeparator();
+    const calc::TCalcVariant variant = calculator.variant();
+    const VariantFields fields = variantFields(variant);
+
+    // A field's number as the diagram writes it: the field's digits with the results'
+    // separator (typed input always has a point).
+    std::string number[3];
+    std::u16string text[3];
+    for (Field f : {Field::T1, Field::T2, Field::E}) {
+        const std::u16string &field = calculator.text(f);
+        number[int(f)] = ascii(field, f == fields.result ? std::u16string_view(separator) : u".");
+        text[int(f)] = f == fields.result ? field : shown(number[int(f)], separator);
+    }
+
+    Diagram d;
+    for (Field f : {Field::T1, Field::T2, Field::E})
+        d.quantities[int(f)] = std::u16string(symbol(f)) + u" = "
+                               + (text[int(f)].empty() ? u"?" : text[int(f)] + unit(f));
+
+    const std::u16string &result = calculator.text(fields.result);
+    const bool given = !calculator.text(fields.firstInput).empty() && !calculator.text(fields.secondInput).empty();
+    d.split = given && isNumber(result);
+
+    const std::u16string t1 = text[int(Field::T1)];
+    const std::u16string t2 = text[int(Field::T2)];
+    const std::u16string e = text[int(Field::E)];
+    switch (variant) {
+    case calc::cvT1T2:
+        d.formula = u"η = 1 − T₂/T₁";
+        if (d.split)
+            d.formula += u" = 1 − " + t2 + u"/" + t1 + u" = " + e + u" %";
+        break;
+    case calc::cvT1E:
+        d.formula = u"T₂ = T₁ · (1 − η)";
+        break;
+    case calc::cvT2E:
+        d.formula = u"T₁ = T₂ / (1 − η)";
+        break;
+    }
+
+    if (!d.split) {
+        d.reason = reasonFor(variant, calculator);
+        if (given)
+            d.formula += u" = " + result;
+        d.sentence = d.reason;
+        d.marks[0] = {u"0 K", 0};
+        d.marks[1] = {u"T₂", 0};
+        d.marks[2] = {u"T₁", 1};
+        return d;
+    }
+
+    // η as the field has it, or as the model reads a pasted text that is no plain number.
+    std::string eta = number[int(Field::E)];
+    if (!plain(eta)) {
+        const std::string read = calc::FormatTwoDecimals(calc::ReadFieldValue(eta));
+        eta = read;
+    }
+    if (variant != calc::cvT1T2) {
+        const std::u16string fraction = shown(percentAsFraction(eta), separator);
+        if (variant == calc::cvT1E)
+            d.formula += u" = " + t1 + u" · (1 − " + fraction + u") = " + t2 + u" K";
+        else
+            d.formula += u" = " + t2 + u" / (1 − " + fraction + u") = " + t1 + u" K";
+    }
+
+    d.work = std::clamp(calc::ReadFieldValue(eta) / 100, 0.0, 1.0);
+    d.heat = 1 - d.work;
+    d.workShare = shown(eta, separator) + u" %";
+    d.heatShare = shown(hundredMinus(eta), separator) + u" %";
+    d.marks[0] = {u"0 K", 0};
+    d.marks[1] = {u"T₂ = " + t2 + u" K", d.heat};
+    d.marks[2] = {u"T₁ = " + t1 + u" K", 1};
+    d.sentence = u"Z tepla Q₁ odebraného ohřívači se " + d.workShare + u" mění v práci W a " + d.heatShare
+                 + u" odchází do chladiče jako teplo Q₂";
+    return d;
+}
+
+} // namespace form
