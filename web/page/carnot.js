@@ -16,6 +16,8 @@
     const cues = [...$('transcript').querySelectorAll('span')].map((span) => ({
         start: Number(span.dataset.start), end: Number(span.dataset.end), text: span.textContent,
     }));
+    // How long typing must pause before a screen reader hears the result.
+    const typingPause = Number(spoken.dataset.pause);
 
     // The page's own functions, here so that tests can watch them (count the tones).
     // lastShown: when the fields last showed the core's answer (the benchmark reads it).
@@ -112,7 +114,7 @@
         }
         page.lastShown = performance.now();
         clearTimeout(pause);
-        pause = setTimeout(announce, 500);
+        pause = setTimeout(announce, typingPause);
     }
 
     // Once typing pauses, a screen reader says the computed field's new text (the core
@@ -372,7 +374,7 @@
         playing(false);
         const backdrop = $('Form2');
         backdrop.replaceChildren(note);
-        document.title = 'Účinnost Carnotova stroje – ukončeno';
+        document.title = `${document.title} – ukončeno`;
     }
 
     function wire() {
@@ -393,30 +395,30 @@
             radio.addEventListener('keydown', onRadioKeyDown);
         }
         // The caption areas check their variant and leave the keyboard focus where it is.
-        [$('Image2'), $('Image3'), $('Image4')].forEach((area, i) => {
+        for (const area of document.querySelectorAll('.area')) {
+            const radio = $(area.dataset.radio);
             area.addEventListener('mousedown', (e) => e.preventDefault());
             area.addEventListener('click', () => {
-                if (!radios[i].checked) {
-                    radios[i].checked = true;
-                    selectVariant(radios[i]);
+                if (!radio.checked) {
+                    radio.checked = true;
+                    selectVariant(radio);
                 }
             });
-        });
+        }
 
-        // The picture buttons light up under the pointer: the hover pictures are a pixel
-        // row shorter, and the button with them.
-        const hover = (button, lit) => {
+        // The picture buttons light up under the pointer, each with the hover picture it
+        // names: those are a pixel row shorter, and the button with them.
+        for (const button of document.querySelectorAll('button[data-hover]')) {
             const picture = button.querySelector('img');
+            const lit = $(button.dataset.hover);
             const normal = { src: picture.src, height: Number(picture.getAttribute('height')) };
             const show = (src, height) => {
                 picture.src = src;
                 picture.height = height;
             };
-            button.addEventListener('pointerenter', () => show(lit.src, Number(lit.getAttribute('height')) || 26));
+            button.addEventListener('pointerenter', () => show(lit.src, Number(lit.getAttribute('height'))));
             button.addEventListener('pointerleave', () => show(normal.src, normal.height));
-        };
-        hover($('Image21'), $('KomCer'));
-        hover($('Image22'), $('KomCerNop'));
+        }
         $('Image21').addEventListener('click', playCommentary);
         $('Image22').addEventListener('click', stopCommentary);
         $('Image5').addEventListener('click', end);
