@@ -14,4 +14,4 @@ if [[ ! node_modules/.package-lock.json -nt package-lock.json ]]; then
     command -v npm >/dev/null || { echo "web tests: npm is missing" >&2; exit 1; }
     npm ci --no-audit --no-fund --loglevel=error
 fi
-exec node --test tests/web/page.test.js tests/web/screens.test.js
+exec node --test tests/web/behaviour.test.js tests/web/page.test.js tests/web/screens.test.js
