@@ -286,7 +286,10 @@ test('the commentary shows its words while it plays, and its full text is on the
                      ['Účinnost Carnotova stroje závisí jen na teplotách ohřívače a chladiče.', true]);
     await page.evaluate(() => { document.getElementById('AUDIO1').currentTime = 13.5; });
     await page.waitForFunction(() => document.getElementById('captions').textContent.startsWith('Sto'));
+    // The words go when the recording's pause event has run, a moment after the click.
     await page.click('#Image22');
+    await page.waitForFunction(() => document.getElementById('captions').textContent === ''
+                               && !document.getElementById('Image21').classList.contains('playing'));
     assert.deepEqual(await shown(), ['', false]);
     await page.context().close();
 });
