@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web page into one folder (default build/web): the form's rules and the model
-# compiled to WebAssembly with Debian's Emscripten, the page, its vector pictures, icons and
+# compiled to WebAssembly with Debian's Emscripten, the page (its HTML and style filled in
+# from the panel's description in form/panel.h), its vector pictures, icons and
 # recording, the two typefaces cut down to the characters the page shows, and the manifest
 # and service worker that make it an installable page that works offline. The folder works
 # opened as a file and from any static web server.
@@ -17,12 +18,11 @@ if [[ ! -f "$work/build.ninja" ]]; then
     emcmake cmake -S "$root/web" -B "$work" -G Ninja >"$work/configure.log" 2>&1 \
         || { cat "$work/configure.log" >&2; exit 1; }
 fi
-cmake --build "$work"          # the page's module, and the model's cases for Node.js
+cmake --build "$work"          # the page's module, its generator, and the model's cases for Node.js
 
 mkdir -p "$out"
 page="$root/web/page"
-cp "$page/index.html" "$page/carnot.css" "$page/carnot.js" "$page/separator.js" \
-   "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
+cp "$page/carnot.js" "$page/separator.js" "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
 cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
 # not fetch files; the page loads it only there.
@@ -47,22 +47,33 @@ rm -f "$out"/*.jpg "$out/close.bmp"      # the pictures of earlier builds
 python=/usr/bin/python3
 [[ -x $python ]] || python=python3
 "$python" "$root/web/pictures.py" "$out"
+# The page and its style with the panel written in: captions, places, names, descriptions,
+# hover pictures (their sizes read from the pictures just drawn), the commentary's words
+# and the typing pause.
+for file in index.html carnot.css; do
+    node "$work/make_page.js" fill "$page/$file" "$out/$file.new" "$out"
+    mv "$out/$file.new" "$out/$file"
+done
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
 # may not load fonts from files beside it. Liberation Sans Narrow keeps the Latin letters
 # (Czech included); DejaVu Serif only what the Symbol captions show (η, ∈, = and space).
+# The panel's description names the characters of each.
 fonts=/usr/share/fonts/truetype
+ranges=$(node "$work/make_page.js" ranges)
+narrow=${ranges%%$'\n'*}
+symbol=${ranges#*$'\n'}
 subset() {   # font file, Unicode ranges, CSS family, style
     local cut="$work/$(basename "$1" .ttf).woff"
     pyftsubset "$1" --unicodes="$2" --flavor=woff --output-file="$cut" --layout-features='*' --drop-tables+=FFTM
     printf '@font-face { font-family: "%s"; font-style: %s; src: url("data:font/woff;base64,%s") format("woff"); }\n' \
         "$3" "$4" "$(base64 -w0 "$cut")"
 }
-if [[ ! "$out/fonts.css" -nt "$root/web/build.sh" ]]; then {
-    subset "$fonts/liberation/LiberationSansNarrow-Regular.ttf" U+0020-017F "Carnot Narrow" normal
-    subset "$fonts/dejavu/DejaVuSerif.ttf" U+0020-007E,U+03B7,U+2208 "Carnot Serif" normal
-    subset "$fonts/dejavu/DejaVuSerif-Italic.ttf" U+0020-007E,U+03B7,U+2208 "Carnot Serif" italic
-} >"$out/fonts.css.new" && mv "$out/fonts.css.new" "$out/fonts.css"; fi
+if [[ ! "$out/fonts.css" -nt "$root/web/build.sh" || "$(cat "$work/fonts.ranges" 2>/dev/null)" != "$ranges" ]]; then {
+    subset "$fonts/liberation/LiberationSansNarrow-Regular.ttf" "$narrow" "Carnot Narrow" normal
+    subset "$fonts/dejavu/DejaVuSerif.ttf" "$symbol" "Carnot Serif" normal
+    subset "$fonts/dejavu/DejaVuSerif-Italic.ttf" "$symbol" "Carnot Serif" italic
+} >"$out/fonts.css.new" && mv "$out/fonts.css.new" "$out/fonts.css" && echo "$ranges" >"$work/fonts.ranges"; fi
 
 # What the folder carries of others' work, with their terms: the two typefaces travel in
 # fonts.css and fast_float's reader is compiled into the WebAssembly. Boost adds only

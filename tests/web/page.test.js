@@ -104,18 +104,14 @@ test('typing shows the result after every keystroke in all three variants', asyn
     await page.context().close();
 });
 
+// The shared behaviour table (behaviour.test.js) runs the key rules' scenarios; these are
+// the cases it leaves out.
 test('the key rules act on the real fields, and each refused key sounds one tone', async () => {
     const page = await open();
     const cases = [
         // name, keys typed into an empty T1, expected text, expected tones
         ['letters, minus and space are refused', ['a', 'e', '-', ' '], '', 4],
         ['a comma enters as a point; a point in an empty field gives 0', [',', ','], '0.', 0],
-        ['a second point is refused', ['1', '.', '5', '.'], '1.5', 1],
-        ['at most four digits typed after the point', ['1', '2', '.', '3', '4', '5', '6', '7'], '12.3456', 1],
-        ['backspace never empties the field', ['5', 'Backspace'], '0', 0],
-        ['a digit replaces a lone zero', ['0', '5'], '5', 0],
-        ['Enter and Escape are refused', ['7', 'Enter', 'Escape'], '7', 2],
-        ['Ctrl+H is backspace', ['1', '2', 'Control+h'], '1', 0],
     ];
     for (const [name, keys, expected, beeps] of cases) {
         await page.fill('#txtT1', '');
@@ -135,6 +131,28 @@ test('the key rules act on the real fields, and each refused key sounds one tone
     assert.deepEqual(await state(page, '#txtT1'),
                      { value: '912.3456', readOnly: false, colour: 'rgb(0, 0, 0)', caret: 1, focused: true });
     assert.deepEqual(page.errors, []);
+    await page.context().close();
+});
+
+test('Ctrl with a letter neither selects all, copies nor cuts', async () => {
+    const page = await open();
+    await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await page.evaluate(() => navigator.clipboard.writeText('7'));
+    await page.click('#txtT1');
+    await page.keyboard.type('1234');
+    await page.keyboard.press('Shift+ArrowLeft');
+    // The same keys on a Cyrillic layout, where they type no Latin letter.
+    const cyrillic = [['ф', 'KeyA', 65], ['с', 'KeyC', 67], ['ч', 'KeyX', 88]];
+    const cdp = await page.context().newCDPSession(page);
+    for (const [key, code, windowsVirtualKeyCode] of cyrillic) {
+        for (const type of ['rawKeyDown', 'keyUp'])
+            await cdp.send('Input.dispatchKeyEvent', { type, key, code, windowsVirtualKeyCode, modifiers: 2 });
+    }
+    for (const key of ['Control+a', 'Control+c', 'Control+x'])
+        await page.keyboard.press(key);
+    assert.deepEqual(await page.$eval('#txtT1', (f) => [f.value, f.selectionStart, f.selectionEnd]), ['1234', 3, 4]);
+    assert.equal(await page.evaluate(() => navigator.clipboard.readText()), '7');
+    assert.equal(await tones(page), 6);
     await page.context().close();
 });
 
@@ -179,7 +197,7 @@ test('a paste or a drop goes to the recalculation with its comma made a point, a
     const paste = async (selector, text) => {
         await page.evaluate((t) => navigator.clipboard.writeText(t), text);
         await page.click(selector);
-        await page.keyboard.press('Control+v');
+        await page.keyboard.press('Shift+Insert');
     };
     await page.click('#chkT1E');
     await page.click('#txtT1');

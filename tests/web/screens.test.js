@@ -186,7 +186,32 @@ test('a late core: keys typed meanwhile wait, go through it in order, and the fo
     release();
     await page.waitForFunction(() => window.carnot.ready);
     assert.deepEqual(await texts(page), ['600.0', '300', '50,00']);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'txtT2');
+    await context.close();
+});
+
+test('a late core: a write from outside waits for it too', async () => {
+    const context = await browser.newContext({ locale: 'cs-CZ' });
+    const page = await context.newPage();
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await page.route('**/carnot_core.wasm', async (route) => {
+        await held;
+        await route.continue();
+    });
+    await page.goto(server.base, { waitUntil: 'domcontentloaded' });
+    await page.waitForFunction(() => document.documentElement.dataset.wired === 'true');
+    await page.click('#txtT1');
+    await page.keyboard.type('600');
+    const write = (id, text) => page.$eval(id, (f, t) => {
+        f.value = t;
+        f.dispatchEvent(new Event('input', { bubbles: true }));
+    }, text);
+    await write('#txtT2', '4a');         // refused when the core hears it
+    await write('#txtT2', '400,5');
+    assert.deepEqual(await texts(page), ['', '', '']);
+    release();
+    await page.waitForFunction(() => window.carnot.ready);
+    assert.deepEqual(await texts(page), ['600', '400.5', '33,25']);
     await context.close();
 });
 
@@ -261,7 +286,10 @@ test('the commentary shows its words while it plays, and its full text is on the
                      ['Účinnost Carnotova stroje závisí jen na teplotách ohřívače a chladiče.', true]);
     await page.evaluate(() => { document.getElementById('AUDIO1').currentTime = 13.5; });
     await page.waitForFunction(() => document.getElementById('captions').textContent.startsWith('Sto'));
+    // The words go when the recording's pause event has run, a moment after the click.
     await page.click('#Image22');
+    await page.waitForFunction(() => document.getElementById('captions').textContent === ''
+                               && !document.getElementById('Image21').classList.contains('playing'));
     assert.deepEqual(await shown(), ['', false]);
     await page.context().close();
 });

@@ -16,6 +16,8 @@
     const cues = [...$('transcript').querySelectorAll('span')].map((span) => ({
         start: Number(span.dataset.start), end: Number(span.dataset.end), text: span.textContent,
     }));
+    // How long typing must pause before a screen reader hears the result.
+    const typingPause = Number(spoken.dataset.pause);
 
     // The page's own functions, here so that tests can watch them (count the tones).
     // lastShown: when the fields last showed the core's answer (the benchmark reads it).
@@ -25,6 +27,9 @@
     let calc = null;
     let fieldIds = [];
     let composing = null;      // the field's state when a composition began
+    // The field whose next input event a beforeinput announced (an edit the browser makes
+    // itself, such as Delete); any other input event is a write from outside the keyboard.
+    let announced = -1;
     // What the pupil did before the core was ready, in order: it goes through the core as
     // soon as the core is there, and meanwhile nothing reaches the fields.
     const pending = [];
@@ -112,7 +117,7 @@
         }
         page.lastShown = performance.now();
         clearTimeout(pause);
-        pause = setTimeout(announce, 500);
+        pause = setTimeout(announce, typingPause);
     }
 
     // Once typing pauses, a screen reader says the computed field's new text (the core
@@ -190,24 +195,38 @@
         case 'insertCompositionText':
             return;                 // the commit arrives at compositionend
         default:
-            return;                 // Delete, cut and the like: reported after the fact
+            // Delete, cut and the like: reported after the fact, by the input event that
+            // follows at once if the edit changed anything.
+            announced = i;
+            setTimeout(() => { announced = -1; });
+            return;
         }
     }
 
     // Edits that insert no character (Delete, cut, deleting a word) are the browser's; the
-    // core hears the field's new text and recalculates.
+    // core hears the field's new text and recalculates. A change that no beforeinput
+    // announced came from outside the keyboard (assistive technology, autofill, a script):
+    // the core takes it as a write or refuses it, and a refused one is undone.
     function onInput(i, event) {
+        const edit = announced === i;
+        announced = -1;
         if (event.isComposing || composing)
             return;
         const field = fields[i];
         if (!calc) {
-            field.value = '';          // nothing is in the fields before the core is
+            // Nothing is in the fields before the core is; a write waits for it.
+            if (!edit && field.value)
+                pending.push({ kind: 'write', i, text: field.value });
+            field.value = '';
             return;
         }
         if (field.value === calc.text(fieldIds[i]))
             return;
         knowSeparator();
-        calc.edited(fieldIds[i], field.value, field.selectionStart ?? field.value.length);
+        if (edit)
+            calc.edited(fieldIds[i], field.value, field.selectionStart ?? field.value.length);
+        else
+            calc.writeText(fieldIds[i], field.value);
         render(i);
     }
 
@@ -233,25 +252,34 @@
             render(i);
     }
 
+    // The letter of a key, on any keyboard layout: the one it types where that is a Latin
+    // letter, otherwise the one of its place on a US keyboard (Ctrl+C on a Cyrillic layout).
+    function letterOf(event) {
+        if (/^[a-z]$/i.test(event.key))
+            return event.key.toLowerCase();
+        const place = /^Key([A-Z])$/.exec(event.code);
+        return place ? place[1].toLowerCase() : null;
+    }
+
     // Characters that no beforeinput reports: Enter, Escape and Ctrl with a letter in any
-    // field (Ctrl+H is Backspace), and all typing in the read-only field, which still hears
-    // keys as the desktop's does. Ctrl+A, C, V and X keep their editing meaning.
+    // field, and all typing in the read-only field, which still hears keys as the desktop's
+    // does. Ctrl with a letter is the core's control character (Ctrl+H is Backspace, the
+    // rest are refused), so the browser neither selects all, copies, cuts nor pastes with
+    // it; pastes come through the context menu, Shift+Insert, the middle button and drops.
     function onKeyDown(i, event) {
         if (event.isComposing || event.keyCode === 229)
             return;
         const field = fields[i];
         const plain = !event.ctrlKey && !event.altKey && !event.metaKey;
+        const letter = event.ctrlKey && !event.altKey && !event.metaKey ? letterOf(event) : null;
         let typed = null;
         if (event.key === 'Enter' && plain)
             typed = '\r';
         else if (event.key === 'Escape' && plain)
             typed = '\x1b';
-        else if (event.ctrlKey && !event.altKey && !event.metaKey && /^[a-z]$/i.test(event.key)) {
-            const letter = event.key.toLowerCase();
-            if ('acvx'.includes(letter))
-                return;
+        else if (letter)
             typed = String.fromCharCode(letter.charCodeAt(0) - 96);
-        } else if (field.readOnly && plain) {
+        else if (field.readOnly && plain) {
             if (event.key === 'Backspace')
                 typed = '\b';
             else if ([...event.key].length === 1)
@@ -287,6 +315,8 @@
             const id = fieldIds[event.i];
             if (event.kind === 'paste')
                 calc.paste(id, event.text, calc.caret(id), 0);
+            else if (event.kind === 'write')
+                calc.writeText(id, event.text);
             else if (calc.type(id, event.text, calc.caret(id), 0).action === core.KeyAction.Beep)
                 refused = true;
         }
@@ -372,7 +402,7 @@
         playing(false);
         const backdrop = $('Form2');
         backdrop.replaceChildren(note);
-        document.title = 'Účinnost Carnotova stroje – ukončeno';
+        document.title = `${document.title} – ukončeno`;
     }
 
     function wire() {
@@ -393,30 +423,30 @@
             radio.addEventListener('keydown', onRadioKeyDown);
         }
         // The caption areas check their variant and leave the keyboard focus where it is.
-        [$('Image2'), $('Image3'), $('Image4')].forEach((area, i) => {
+        for (const area of document.querySelectorAll('.area')) {
+            const radio = $(area.dataset.radio);
             area.addEventListener('mousedown', (e) => e.preventDefault());
             area.addEventListener('click', () => {
-                if (!radios[i].checked) {
-                    radios[i].checked = true;
-                    selectVariant(radios[i]);
+                if (!radio.checked) {
+                    radio.checked = true;
+                    selectVariant(radio);
                 }
             });
-        });
+        }
 
-        // The picture buttons light up under the pointer: the hover pictures are a pixel
-        // row shorter, and the button with them.
-        const hover = (button, lit) => {
+        // The picture buttons light up under the pointer, each with the hover picture it
+        // names: those are a pixel row shorter, and the button with them.
+        for (const button of document.querySelectorAll('button[data-hover]')) {
             const picture = button.querySelector('img');
+            const lit = $(button.dataset.hover);
             const normal = { src: picture.src, height: Number(picture.getAttribute('height')) };
             const show = (src, height) => {
                 picture.src = src;
                 picture.height = height;
             };
-            button.addEventListener('pointerenter', () => show(lit.src, Number(lit.getAttribute('height')) || 26));
+            button.addEventListener('pointerenter', () => show(lit.src, Number(lit.getAttribute('height'))));
             button.addEventListener('pointerleave', () => show(normal.src, normal.height));
-        };
-        hover($('Image21'), $('KomCer'));
-        hover($('Image22'), $('KomCerNop'));
+        }
         $('Image21').addEventListener('click', playCommentary);
         $('Image22').addEventListener('click', stopCommentary);
         $('Image5').addEventListener('click', end);

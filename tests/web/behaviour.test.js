@@ -1,0 +1,210 @@
+// The shared table of behaviour (tests/behaviour/table.txt) on the page in Debian's
+// Chromium: one test per scenario, named by it. Keys are real key presses through the
+// browser's input pipeline; "paste" is what the context menu's Paste does (a beforeinput
+// insertFromPaste carrying the clipboard's text); "write" is what an assistive technology
+// does (the field's value set and an input event that no beforeinput announced). Tones
+// are the oscillators the page starts.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { launch, pageFolder, root, serve } = require('./browser.js');
+
+const face = 'web';
+
+// The scenarios: { name, steps: [{ line, words, text }] }, the lines for other faces left out.
+function readTable(file) {
+    const scenarios = [];
+    fs.readFileSync(file, 'utf8').split('\n').forEach((raw, index) => {
+        let line = raw.trim();
+        if (!line || line.startsWith('#'))
+            return;
+        if (line.startsWith('== ')) {
+            scenarios.push({ name: line.slice(3).trim(), steps: [] });
+            return;
+        }
+        const faces = /^\[([a-z ]+)\]\s*/.exec(line);
+        if (faces) {
+            if (!faces[1].split(' ').includes(face))
+                return;
+            line = line.slice(faces[0].length);
+        }
+        const quoted = /"(.*)"\s*$/.exec(line);
+        const words = (quoted ? line.slice(0, quoted.index) : line).trim().split(/\s+/);
+        if (!scenarios.length)
+            throw new Error(`table line ${index + 1}: a step before the first scenario`);
+        scenarios.at(-1).steps.push({ line: index + 1, words, text: quoted ? quoted[1] : null,
+                                      rest: line.slice(words[0].length).trimStart() });
+    });
+    return scenarios;
+}
+
+const scenarios = readTable(path.join(root, 'tests/behaviour/table.txt'));
+const fieldIds = { T1: 'txtT1', T2: 'txtT2', E: 'txtE' };
+const controls = new Set(['txtT1', 'txtT2', 'txtE', 'chkT1T2', 'chkT1E', 'chkT2E', 'Image2', 'Image3', 'Image4']);
+// The table's key names as playwright names them.
+const keyNames = {
+    Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
+    'Ctrl+A': 'Control+a', 'Ctrl+C': 'Control+c', 'Ctrl+H': 'Control+h', 'Ctrl+V': 'Control+v',
+    'Ctrl+X': 'Control+x', 'Ctrl+Z': 'Control+z',
+};
+const namedKeys = new Set(['Backspace', 'Delete', 'Enter', 'Escape', 'Tab', 'Shift+Tab', 'Home', 'End',
+                           'Shift+Home', 'Shift+End', 'Shift+Insert']);
+
+function fieldOf(name, step) {
+    const id = fieldIds[name];
+    if (!id)
+        throw new Error(`table line ${step.line}: no field ${name}`);
+    return `#${id}`;
+}
+
+function controlOf(name, step) {
+    if (!controls.has(name))
+        throw new Error(`table line ${step.line}: no control ${name}`);
+    return `#${name}`;
+}
+
+let browser;
+let server;
+
+before(async () => {
+    server = await serve(pageFolder());
+    browser = await launch();
+});
+
+after(async () => {
+    await browser?.close();
+    await server?.close();
+});
+
+// The page as it opens, with its tones counted where they sound: every oscillator started.
+async function open() {
+    const context = await browser.newContext({ locale: 'en-US', viewport: { width: 1000, height: 600 } });
+    await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    await context.addInitScript(() => {
+        window.tonesSounded = 0;
+        const start = OscillatorNode.prototype.start;
+        OscillatorNode.prototype.start = function (...args) {
+            window.tonesSounded += 1;
+            return start.apply(this, args);
+        };
+    });
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    await page.goto(server.base);
+    await page.waitForFunction(() => window.carnot && window.carnot.ready);
+    return page;
+}
+
+const field = (page, selector) => page.$eval(selector, (f) => ({
+    value: f.value, from: f.selectionStart, to: f.selectionEnd, readOnly: f.readOnly,
+}));
+
+async function run(page, step) {
+    const [what, ...args] = step.words;
+    const where = `table line ${step.line}`;
+    switch (what) {
+    case 'focus':
+        // As a click puts it: the caret at the end of the text, nothing selected.
+        await page.focus(controlOf(args[0], step));
+        await page.$eval(`#${args[0]}`, (c) => {
+            if (c.type === 'text')
+                c.setSelectionRange(c.value.length, c.value.length);
+        });
+        return;
+    case 'keys':
+        for (const key of args) {
+            if ([...key].length !== 1 && !keyNames[key] && !namedKeys.has(key))
+                throw new Error(`${where}: no key ${key}`);
+            await page.keyboard.press(keyNames[key] ?? key);
+        }
+        return;
+    case 'type':
+        await page.keyboard.type(step.rest);
+        return;
+    case 'clipboard':
+        await page.evaluate((text) => navigator.clipboard.writeText(text), step.text);
+        return;
+    case 'paste':
+        // The context menu's Paste: the clipboard's text offered to the focused field.
+        await page.evaluate(async () => {
+            const text = await navigator.clipboard.readText();
+            const data = new DataTransfer();
+            data.setData('text/plain', text);
+            const event = new InputEvent('beforeinput', { inputType: 'insertFromPaste', dataTransfer: data,
+                                                          bubbles: true, cancelable: true });
+            if (document.activeElement.dispatchEvent(event))
+                throw new Error('the page let the paste through to the browser');
+        });
+        return;
+    case 'write':
+        await page.$eval(fieldOf(args[0], step), (f, text) => {
+            f.value = text;
+            f.dispatchEvent(new Event('input', { bubbles: true }));
+        }, step.text);
+        return;
+    case 'click':
+        await page.click(controlOf(args[0], step));
+        return;
+    case 'expect':
+        return expect(page, step);
+    default:
+        throw new Error(`${where}: no step ${what}`);
+    }
+}
+
+async function expect(page, step) {
+    const [, what, ...args] = step.words;
+    const where = `table line ${step.line}`;
+    if (fieldIds[what]) {
+        assert.equal((await field(page, fieldOf(what, step))).value, step.text, where);
+        return;
+    }
+    switch (what) {
+    case 'caret': {
+        const { from, to } = await field(page, fieldOf(args[0], step));
+        assert.deepEqual([from, to], [Number(args[1]), Number(args[1])], `${where}: the caret`);
+        return;
+    }
+    case 'selection': {
+        const { from, to } = await field(page, fieldOf(args[0], step));
+        assert.deepEqual([from, to], [Number(args[1]), Number(args[2])], `${where}: the selection`);
+        return;
+    }
+    case 'readonly':
+    case 'editable':
+        assert.equal((await field(page, fieldOf(args[0], step))).readOnly, what === 'readonly', where);
+        return;
+    case 'focus': {
+        const focused = await page.evaluate(() => {
+            const e = document.activeElement;
+            return e && e !== document.body && e.id ? e.id : 'none';
+        });
+        assert.equal(focused, args[0], `${where}: the focus`);
+        return;
+    }
+    case 'checked':
+        assert.equal(await page.$eval(controlOf(args[0], step), (r) => r.checked), true, where);
+        return;
+    case 'tones':
+        assert.equal(await page.evaluate(() => window.tonesSounded), Number(args[0]), `${where}: tones`);
+        return;
+    default:
+        throw new Error(`${where}: no expectation ${what}`);
+    }
+}
+
+for (const scenario of scenarios) {
+    test(scenario.name, async () => {
+        const page = await open();
+        try {
+            for (const step of scenario.steps)
+                await run(page, step);
+            assert.deepEqual(page.errors, []);
+        } finally {
+            await page.context().close();
+        }
+    });
+}
