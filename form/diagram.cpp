@@ -237,3 +237,135 @@ Diagram diagram(const Calculator &calculator)
 }
 
 } // namespace form
+
+namespace form {
+
+namespace {
+
+using Point = Drawing::Point;
+using Paint = Drawing::Paint;
+using Anchor = Drawing::Anchor;
+
+// The room of the diagram, in its units: the T-S picture on the left, the flow of energy on
+// the right, the formula along the bottom.
+constexpr double kAxisX = 190;      // the temperature axis
+constexpr double kZeroY = 214;      // 0 K
+constexpr double kTopY = 40;        // T₁
+constexpr double kCycleLeft = 206;  // the cycle's rectangle
+constexpr double kCycleRight = 286;
+constexpr double kAxisEnd = 300;    // the entropy axis
+constexpr double kFlowLeft = 370;   // Q₁ enters
+constexpr double kSplitX = 500;     // and splits
+constexpr double kFlowTop = 40;
+constexpr double kFlow = 100;       // the width of Q₁
+constexpr double kWorkEnd = 630;
+constexpr double kFormulaY = 254;
+
+// A text no wider than `room`: the em shrinks for a long number. DejaVu Sans's characters
+// average under 0.6 em here.
+double fitted(double size, std::u16string_view text, double room)
+{
+    const double wide = 0.6 * double(text.size()) * size;
+    return wide > room ? size * room / wide : size;
+}
+
+void rect(Drawing &d, double left, double top, double right, double bottom, Paint paint)
+{
+    if (right > left && bottom > top)
+        d.shapes.push_back({{{left, top}, {right, top}, {right, bottom}, {left, bottom}}, paint});
+}
+
+void label(Drawing &d, double x, double y, double size, Anchor anchor, Paint paint, std::u16string text)
+{
+    d.labels.push_back({x, y, size, anchor, paint, std::move(text)});
+}
+
+double heightY(double height)
+{
+    return kZeroY - (kZeroY - kTopY) * height;
+}
+
+void axes(Drawing &d)
+{
+    rect(d, kAxisX - 1, 24, kAxisX + 1, kZeroY + 1, Paint::Axis);
+    d.shapes.push_back({{{kAxisX - 6, 26}, {kAxisX + 6, 26}, {kAxisX, 12}}, Paint::Axis});
+    rect(d, kAxisX - 1, kZeroY - 1, kAxisEnd, kZeroY + 1, Paint::Axis);
+    d.shapes.push_back({{{kAxisEnd - 2, kZeroY - 6}, {kAxisEnd - 2, kZeroY + 6}, {kAxisEnd + 12, kZeroY}}, Paint::Axis});
+    label(d, kAxisX + 10, 26, 16, Anchor::Start, Paint::Text, u"T");
+    label(d, kAxisEnd + 18, kZeroY + 6, 16, Anchor::Start, Paint::Text, u"S");
+}
+
+void mark(Drawing &d, const Diagram::Mark &mark, double labelY)
+{
+    const double y = heightY(mark.height);
+    rect(d, kAxisX - 7, y - 1, kAxisX, y + 1, Paint::Axis);
+    label(d, kAxisX - 10, labelY + 5, fitted(13, mark.label, kAxisX - 14), Anchor::End, Paint::Text, mark.label);
+}
+
+} // namespace
+
+Drawing draw(const Diagram &diagram)
+{
+    Drawing d;
+    d.name = u"Diagram";
+    d.description = diagram.sentence;
+    axes(d);
+    mark(d, diagram.marks[0], heightY(0));
+    label(d, Drawing::kWidth / 2.0, kFormulaY, fitted(18, diagram.formula, Drawing::kWidth - 16), Anchor::Middle,
+          Paint::Text, diagram.formula);
+    if (!diagram.split) {
+        const double centre = (kFlowLeft + Drawing::kWidth) / 2 - 20;
+        label(d, centre, 128, fitted(18, diagram.reason, Drawing::kWidth - kFlowLeft + 20), Anchor::Middle,
+              Paint::Text, diagram.reason);
+        return d;
+    }
+
+    // The cycle between T₂ and T₁, and below it, down to 0 K, the heat given to the cooler:
+    // together Q₁, so the heights show η.
+    const double t2 = heightY(diagram.marks[1].height);
+    rect(d, kCycleLeft, kTopY, kCycleRight, t2, Paint::Work);
+    rect(d, kCycleLeft, t2, kCycleRight, kZeroY, Paint::Waste);
+    const double middle = (kCycleLeft + kCycleRight) / 2;
+    if (t2 - kTopY >= 20)
+        label(d, middle, (kTopY + t2) / 2 + 6, 16, Anchor::Middle, Paint::Ink, u"W");
+    if (kZeroY - t2 >= 20)
+        label(d, middle, (t2 + kZeroY) / 2 + 6, 16, Anchor::Middle, Paint::Ink, u"Q₂");
+    // T₂'s words keep clear of the other two marks' words; its tick stays where it belongs.
+    mark(d, diagram.marks[1], std::clamp(t2, heightY(1) + 15, heightY(0) - 15));
+    mark(d, diagram.marks[2], heightY(1));
+
+    // Q₁ leaves the heater and splits: W goes on, Q₂ turns down to the cooler.
+    const double work = kFlow * diagram.work;
+    const double waste = kFlow - work;
+    const double split = kFlowTop + work;
+    rect(d, kFlowLeft, kFlowTop, kSplitX, kFlowTop + kFlow, Paint::Heat);
+    rect(d, kSplitX, kFlowTop, kWorkEnd, split, Paint::Work);
+    if (work > 0)
+        d.shapes.push_back({{{kWorkEnd, kFlowTop - 8}, {kWorkEnd, split + 8}, {kWorkEnd + 24, (kFlowTop + split) / 2}},
+                            Paint::Work});
+    rect(d, kSplitX, split, kSplitX + waste, kZeroY, Paint::Waste);
+    d.shapes.push_back({{{kSplitX - 8, kZeroY}, {kSplitX + waste + 8, kZeroY}, {kSplitX + waste / 2, kZeroY + 20}},
+                        Paint::Waste});
+
+    label(d, (kFlowLeft + kSplitX) / 2, kFlowTop - 10, 14, Anchor::Middle, Paint::Text, u"Q₁ = 100 %");
+    label(d, kFlowLeft - 8, kFlowTop + kFlow / 2 + 5, 14, Anchor::End, Paint::Text, u"Ohřívač T₁");
+    label(d, (kSplitX + kWorkEnd) / 2, kFlowTop - 10, 14, Anchor::Middle, Paint::Text, u"W = " + diagram.workShare);
+    label(d, kSplitX - 10, kZeroY - 8, 14, Anchor::End, Paint::Text, u"Q₂ = " + diagram.heatShare);
+    label(d, kSplitX + waste + 14, kZeroY + 14, 14, Anchor::Start, Paint::Text, u"Chladič T₂");
+    return d;
+}
+
+Rgb colour(Drawing::Paint paint)
+{
+    switch (paint) {
+    case Paint::Heat: return {235, 70, 45};
+    case Paint::Work: return {255, 190, 40};
+    case Paint::Waste: return {80, 150, 255};
+    case Paint::Axis: return {190, 190, 190};
+    case Paint::Ink: return {0, 0, 0};
+    case Paint::Text: break;
+    }
+    return {255, 255, 255};
+}
+
+} // namespace form

@@ -9,6 +9,8 @@
 #include "form/Calculator.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace form {
 
@@ -53,5 +55,65 @@ struct Diagram {
 };
 
 Diagram diagram(const Calculator &calculator);
+
+} // namespace form
+
+namespace form {
+
+// The diagram as every face draws it: filled shapes, then texts, in the diagram's own
+// units (kWidth x kHeight, to be scaled evenly to the room a face gives it), on the black
+// of the backdrop. A face maps the paints to colours (its system's in a high-contrast
+// mode) and draws the texts in the diagram's typeface; it adds nothing and leaves nothing out.
+struct Drawing {
+    static constexpr int kWidth = 688;
+    static constexpr int kHeight = 264;
+
+    enum class Paint {
+        Heat,    // Q₁, the heat taken from the heater
+        Work,    // W
+        Waste,   // Q₂, the heat given to the cooler
+        Axis,    // the temperature axis and its marks
+        Text,    // words on the black
+        Ink,     // words on the W and Q₂ bands
+    };
+    struct Point {
+        double x;
+        double y;
+        friend bool operator==(const Point &, const Point &) = default;
+    };
+    struct Shape {
+        std::vector<Point> points;   // a closed polygon
+        Paint paint;
+        friend bool operator==(const Shape &, const Shape &) = default;
+    };
+    enum class Anchor { Start, Middle, End };   // where x is along the text
+    struct Label {
+        double x;
+        double y;   // the baseline
+        double size;   // the em
+        Anchor anchor;
+        Paint paint;
+        std::u16string text;
+        friend bool operator==(const Label &, const Label &) = default;
+    };
+
+    std::vector<Shape> shapes;
+    std::vector<Label> labels;
+    // What assistive technology finds: one image named "Diagram", described by the split
+    // in words.
+    std::u16string name;
+    std::u16string description;
+};
+
+Drawing draw(const Diagram &diagram);
+
+// The paints on the black backdrop, each with a contrast of at least 4.5:1 against it.
+Rgb colour(Drawing::Paint paint);
+
+// The diagram's typeface (DejaVu Sans: it has the subscript digits the panel's narrow face
+// lacks) and the characters its texts use, as Unicode ranges for a face that carries a
+// cut-down copy. Read by the Windows build's CMake and the page's build: keep it on one line.
+inline constexpr std::u16string_view kDiagramTypeface = u"DejaVu Sans";
+inline constexpr std::string_view kDiagramCharacters = "U+0020-017F,U+03B7,U+2013,U+2081-2082,U+2192,U+2212";
 
 } // namespace form

@@ -89,6 +89,7 @@ private slots:
     void panelTypefacesHoldEverythingShown();
     void diagram_data();
     void diagram();
+    void diagramDrawing();
 };
 
 // Typing that arrives as one piece, as an input method or a compose sequence delivers it.
@@ -737,6 +738,51 @@ void TestForm::diagram()
         QCOMPARE(d.work, 0.0);
         QVERIFY(d.workShare.empty());
     }
+}
+
+// What the faces draw: inside the diagram's room, the flow's widths in proportion to the
+// shares, every number as the diagram states it, and without a split only the axes, the
+// reason and the formula.
+void TestForm::diagramDrawing()
+{
+    using form::Drawing;
+    Calculator calculator(u",");
+    typeKeys(calculator, Field::T1, "800");
+    typeKeys(calculator, Field::T2, "200");
+    const form::Diagram content = form::diagram(calculator);
+    const Drawing d = form::draw(content);
+    QCOMPARE(q(d.name), "Diagram");
+    QCOMPARE(d.description, content.sentence);
+
+    double work = 0;
+    double waste = 0;
+    for (const Drawing::Shape &shape : d.shapes) {
+        double left = Drawing::kWidth, right = 0;
+        for (const Drawing::Point &p : shape.points) {
+            QVERIFY(p.x >= 0 && p.x <= Drawing::kWidth && p.y >= 0 && p.y <= Drawing::kHeight);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+        }
+        // The flow's vertical Q₂ band and its horizontal W band are four-cornered.
+        if (shape.points.size() == 4 && shape.paint == Drawing::Paint::Waste && left >= 400)
+            waste = right - left;
+        if (shape.points.size() == 4 && shape.paint == Drawing::Paint::Work && left >= 400)
+            work = shape.points[2].y - shape.points[0].y;
+    }
+    QCOMPARE(work, 75.0);    // η = 75 % of a Q₁ 100 units wide
+    QCOMPARE(waste, 25.0);
+    QStringList texts;
+    for (const Drawing::Label &label : d.labels)
+        texts << q(label.text);
+    for (const char16_t *expected : {u"W = 75,00 %", u"Q₂ = 25,00 %", u"T₁ = 800 K", u"T₂ = 200 K",
+                                     u"η = 1 − T₂/T₁ = 1 − 200/800 = 75,00 %"})
+        QVERIFY2(texts.contains(QString::fromUtf16(expected)), qPrintable(texts.join(" | ")));
+
+    typeKeys(calculator, Field::T2, "\b\b\b");   // T₂ "0": an error word
+    const Drawing none = form::draw(form::diagram(calculator));
+    for (const Drawing::Shape &shape : none.shapes)
+        QCOMPARE(shape.paint, Drawing::Paint::Axis);
+    QCOMPARE(none.description, u"CHYBA: zadané hodnoty nesplňují podmínky");
 }
 
 QTEST_APPLESS_MAIN(TestForm)
