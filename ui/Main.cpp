@@ -231,11 +231,11 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     // The design's state, which no handler has made: only the computed field has its colour
     // yet; the given ones keep the system's text colour until a variant is chosen.
     for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {
-        field(f)->setReadOnly(m_form.readOnly(f));
-        m_shownColour[int(f)] = m_form.colour(f);
+        field(f)->setReadOnly(m_calc.readOnly(f));
+        m_shownColour[int(f)] = m_calc.colour(f);
     }
-    const form::Field computed = form::variantFields(m_form.variant()).result;
-    field(computed)->setTextColor(toQColor(m_form.colour(computed)));
+    const form::Field computed = form::variantFields(m_calc.variant()).result;
+    field(computed)->setTextColor(toQColor(m_calc.colour(computed)));
 
     setTabOrder({chkT1T2, chkT1E, chkT2E, txtT1, txtT2, txtE});
     chkT1T2->setFocus();
@@ -250,7 +250,7 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     m_pause.setSingleShot(true);
     m_pause.setInterval(500);
     connect(&m_pause, &QTimer::timeout, this, [this] {
-        const std::u16string words = m_form.takeAnnouncement();
+        const std::u16string words = m_calc.takeAnnouncement();
         if (!words.empty())
             m_announcer->say(QString::fromStdU16String(words));
     });
@@ -294,34 +294,34 @@ void TForm1::readSeparator()
 {
     // Looked up at every event, so that a change of the user's settings shows with the
     // next result.
-    m_form.setDecimalSeparator(QLocale::system().decimalPoint().toStdU16String());
+    m_calc.setDecimalSeparator(QLocale::system().decimalPoint().toStdU16String());
 }
 
 void TForm1::render(const toolkit::Edit *active)
 {
     m_pause.start();
-    const bool newVariant = m_shownVariant != m_form.variant();
-    m_shownVariant = m_form.variant();
+    const bool newVariant = m_shownVariant != m_calc.variant();
+    m_shownVariant = m_calc.variant();
     for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {
         toolkit::Edit *edit = field(f);
         // The calculator has run the whole cascade already: the writes raise no handler.
         const toolkit::Edit::QuietChanges quiet(*edit);
-        const QString text = QString::fromStdU16String(m_form.text(f));
+        const QString text = QString::fromStdU16String(m_calc.text(f));
         if (edit->text() != text) {
             edit->setText(text);
             // A result shows from its first digits; the user's field where the rules put it.
-            edit->setCursorPosition(m_form.caret(f));
+            edit->setCursorPosition(m_calc.caret(f));
         } else if (edit == active) {
-            edit->setCursorPosition(m_form.caret(f));
+            edit->setCursorPosition(m_calc.caret(f));
         }
-        if (edit->isReadOnly() != m_form.readOnly(f))
-            edit->setReadOnly(m_form.readOnly(f));
+        if (edit->isReadOnly() != m_calc.readOnly(f))
+            edit->setReadOnly(m_calc.readOnly(f));
         // A variant switch colours all three fields; the design coloured only the computed one.
-        if (newVariant || m_shownColour[int(f)] != m_form.colour(f)) {
-            m_shownColour[int(f)] = m_form.colour(f);
+        if (newVariant || m_shownColour[int(f)] != m_calc.colour(f)) {
+            m_shownColour[int(f)] = m_calc.colour(f);
             edit->setTextColor(toQColor(m_shownColour[int(f)]));
         }
-        if (m_form.whiteBackground() && edit->backgroundColor() != toQColor(form::kWhite))
+        if (m_calc.whiteBackground() && edit->backgroundColor() != toQColor(form::kWhite))
             edit->setBackgroundColor(toQColor(form::kWhite));
     }
 }
@@ -330,7 +330,7 @@ void TForm1::render(const toolkit::Edit *active)
 void TForm1::txtT1Change(toolkit::Edit &Sender)
 {
     readSeparator();
-    m_form.edited(fieldOf(Sender), Sender.text().toStdU16String(), Sender.cursorPosition());
+    m_calc.edited(fieldOf(Sender), Sender.text().toStdU16String(), Sender.cursorPosition());
     render(&Sender);
 }
 
@@ -340,7 +340,7 @@ void TForm1::txtT1Change(toolkit::Edit &Sender)
 void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QString &Key)
 {
     readSeparator();
-    const auto answer = m_form.type(fieldOf(Sender), Key.toStdU16String(), Sender.selectionStartOrCaret(),
+    const auto answer = m_calc.type(fieldOf(Sender), Key.toStdU16String(), Sender.selectionStartOrCaret(),
                                      Sender.selectionLength());
     Key.clear();
     if (answer.beep()) {
@@ -356,13 +356,13 @@ void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QString &Key)
 void TForm1::txtT1Paste(toolkit::Edit &Sender, const QString &Text, int caret, int selected)
 {
     readSeparator();
-    m_form.paste(fieldOf(Sender), Text.toStdU16String(), caret, selected);
+    m_calc.paste(fieldOf(Sender), Text.toStdU16String(), caret, selected);
     render(&Sender);
 }
 
 void TForm1::selectVariant(calc::TCalcVariant variant)
 {
-    m_form.selectVariant(variant);
+    m_calc.selectVariant(variant);
     render();
 }
 

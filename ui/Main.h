@@ -47,9 +47,9 @@ public:
     controls::TImage2 *Image21; // play
     controls::TImage2 *Image22; // stop
 
-    calc::TCalcVariant currentVariant() const { return m_form.variant(); }
+    calc::TCalcVariant currentVariant() const { return m_calc.variant(); }
     // The form as the window shows it; tests compare the two.
-    const form::Calculator &calculator() const { return m_form; }
+    const form::Calculator &calculator() const { return m_calc; }
 
     // The handlers. The three fields share theirs and are told apart by the sender.
     void FormCreate();
@@ -84,7 +84,7 @@ private:
     void readSeparator();
     toolkit::TImage *makeHolder(const char *name, const char *resource);
 
-    form::Calculator m_form;
+    form::Calculator m_calc;
     toolkit::Announcer *m_announcer;
     QTimer m_pause{this};       // typing pauses: the form's announcement is said
     calc::TCalcVariant m_shownVariant = calc::cvT1T2;
