@@ -3,6 +3,7 @@
 #include "calc/Variant.h"
 #include "controls/Obrazky.h"
 #include "form/Calculator.h"
+#include "form/panel.h"
 #include "toolkit/announcer.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
@@ -13,6 +14,7 @@
 #include <QByteArray>
 #include <QTimer>
 
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -26,8 +28,8 @@ class TForm1 : public toolkit::Form
 public:
     explicit TForm1(toolkit::Host &host, QWidget *parent = nullptr);
 
-    static constexpr int ClientWidth = 688;
-    static constexpr int ClientHeight = 376;
+    static constexpr int ClientWidth = form::panel::kWidth;
+    static constexpr int ClientHeight = form::panel::kHeight;
 
     toolkit::RadioButton *chkT1T2;
     toolkit::RadioButton *chkT1E;
@@ -60,6 +62,9 @@ public:
                                                        // an emptied Key never reaches the field
     void txtT1Paste(toolkit::Edit &Sender, const QString &Text, int caret, int selected);
                                                        // txtT1, txtT2, txtE: pastes and drops
+    void txtT1Write(toolkit::Edit &Sender, const QString &Text, int caret, int selected);
+                                                       // txtT1, txtT2, txtE: writes from outside
+                                                       // the keyboard (assistive technology)
     void chkT1T2Click();                               // the radio buttons, on becoming checked
     void chkT1EClick();
     void chkT2EClick();
@@ -77,12 +82,15 @@ public:
 private:
     toolkit::Edit *field(form::Field which) const;
     form::Field fieldOf(const toolkit::Edit &edit) const;
+    toolkit::RadioButton *radioOf(calc::TCalcVariant variant) const;
+    toolkit::TImage *captionAreaOf(calc::TCalcVariant variant) const;
+    QWidget *widgetOf(form::panel::Role role) const;
     void selectVariant(calc::TCalcVariant variant);
     // Writes what the calculator holds into the fields. `active` is the field the user
     // works in: its caret goes where the rules put it even when its text stays the same.
     void render(const toolkit::Edit *active = nullptr);
     void readSeparator();
-    toolkit::TImage *makeHolder(const char *name, const char *resource);
+    toolkit::TImage *makeHolder(std::string_view picture);
 
     form::Calculator m_calc;
     toolkit::Announcer *m_announcer;
