@@ -5,6 +5,7 @@
 #include "toolkit/jpeg.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QResource>
 
@@ -204,6 +205,23 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
         if (!words.empty())
             m_announcer->say(QString::fromStdU16String(words));
     });
+    // The caption follows the recording closely enough at a tenth of a second; the timer
+    // runs only while it plays.
+    m_steady.start();
+    m_clock = [this] { return m_steady.elapsed(); };
+    m_captionTick.setObjectName(QStringLiteral("captionTick"));
+    m_captionTick.setInterval(100);
+    connect(&m_captionTick, &QTimer::timeout, this, [this] { showCaption(); });
+    // The caption stands on its own above the backdrop: it comes in front again with the
+    // calculator, and it goes when another program comes in front, and back with ours.
+    onActivate = [this](toolkit::Form &) {
+        if (m_caption && m_caption->isVisible())
+            m_caption->raise();
+    };
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (m_captionTick.isActive() && m_caption)
+            m_caption->setVisible(state == Qt::ApplicationActive);
+    });
     FormCreate();
 }
 
@@ -396,11 +414,51 @@ void TForm1::Image6Click()
                            : clip.uncompressedData();
     }
     host().playSound(m_commentary);
+    m_playedAt = m_clock();
+    m_captionTick.start();
+    showCaption();
 }
 
 void TForm1::Image7Click()
 {
     host().stopSound();
+    hideCaption();
+}
+
+// The words the recording says now, on the black below the panel, as the web page shows
+// them. The window for them is made at the first play: until then, and whenever nothing
+// plays, the backdrop is all there is below the panel.
+void TForm1::showCaption()
+{
+    const qint64 at = m_clock() - m_playedAt;
+    if (at >= panel::kCommentaryMs || at < 0) {
+        hideCaption();
+        return;
+    }
+    if (!m_caption)
+        m_caption = new toolkit::Subtitle(panelFont(panel::Font::Narrow21), this);
+    m_caption->setText(qs(panel::cueAt(int(at))));
+    placeCaption();
+    if (!m_caption->isVisible() && QGuiApplication::applicationState() == Qt::ApplicationActive)
+        m_caption->show();
+}
+
+void TForm1::hideCaption()
+{
+    m_captionTick.stop();
+    if (m_caption) {
+        m_caption->hide();
+        m_caption->setText(QString());
+    }
+}
+
+// The band below the panel, as wide as the panel, centred under it; it follows the panel
+// when a new screen has centred that again.
+void TForm1::placeCaption()
+{
+    const QRect band(frameGeometry().left(), frameGeometry().bottom() + 1, width(), 40);
+    if (m_caption->geometry() != band)
+        m_caption->setGeometry(band);
 }
 
 void TForm1::Image21MouseEnter() { Image21->setPicture(KomCer->picture()); }

@@ -10,10 +10,13 @@
 #include "toolkit/label.h"
 #include "toolkit/picture.h"
 #include "toolkit/radiobutton.h"
+#include "toolkit/subtitle.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QTimer>
 
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +56,12 @@ public:
     // The form as the window shows it; tests compare the two.
     const form::Calculator &calculator() const { return m_calc; }
 
+    // The words of the commentary under the panel while it plays; none before the first play.
+    toolkit::Subtitle *commentaryCaption() const { return m_caption; }
+    // Milliseconds of a steady clock, from which the captions are timed: the play click is
+    // the recording's start. A test gives its own.
+    void setCommentaryClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
     // The handlers. The three fields share theirs and are told apart by the sender.
     void FormCreate();
     void FormCloseQuery(bool &canClose);               // Alt+F4 or any other close
@@ -90,6 +99,9 @@ private:
     // works in: its caret goes where the rules put it even when its text stays the same.
     void render(const toolkit::Edit *active = nullptr);
     void readSeparator();
+    void showCaption();
+    void hideCaption();
+    void placeCaption();
     toolkit::TImage *makeHolder(std::string_view picture);
 
     form::Calculator m_calc;
@@ -98,6 +110,11 @@ private:
     calc::TCalcVariant m_shownVariant = calc::cvT1T2;
     form::Rgb m_shownColour[3];
     QByteArray m_commentary;
+    toolkit::Subtitle *m_caption = nullptr;
+    QTimer m_captionTick{this};         // while the commentary plays: the caption follows it
+    qint64 m_playedAt = 0;              // m_clock's time of the last play click
+    QElapsedTimer m_steady;
+    std::function<qint64()> m_clock;
 };
 
 } // namespace ui
