@@ -570,7 +570,8 @@ void TestForm::writesFromOutside_data()
     QTest::addColumn<QString>("t1");
     QTest::addColumn<QString>("e");
     // T1 holds "500" and T2 "300": E is 40.00.
-    QTest::newRow("digits appended") << "5001" << true << "5001" << "94.00";
+    QTest::newRow("digits appended") << "3001" << true << "3001" << "90.00";
+    QTest::newRow("taken past the limit") << "5001" << true << "5001" << "CHYBA";
     QTest::newRow("comma mended") << "600,5" << true << "600.5" << "50.04";
     QTest::newRow("whole new number") << "750" << true << "750" << "60.00";
     QTest::newRow("deleted to empty") << "" << true << "" << "";
