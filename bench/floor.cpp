@@ -28,11 +28,11 @@ QString qs(std::u16string_view text)
 // their Greek and mathematical characters.
 QFont font(panel::Font face)
 {
-    const panel::FontSpec spec = panel::fontSpec(face);
-    QFont f(spec.typeface == panel::Typeface::Narrow ? QStringLiteral("Arial Narrow")
-                                                     : QStringLiteral("DejaVu Serif"));
-    f.setPixelSize(spec.pixels);
-    f.setItalic(spec.italic);
+    const panel::FontSpec style = panel::fontSpec(face);
+    QFont f(style.typeface == panel::Typeface::Narrow ? QStringLiteral("Arial Narrow")
+                                                      : QStringLiteral("DejaVu Serif"));
+    f.setPixelSize(style.pixels);
+    f.setItalic(style.italic);
     return f;
 }
 

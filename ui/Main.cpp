@@ -24,10 +24,10 @@ QColor toQColor(form::Rgb colour)
 // draws it with a serif face that has those characters, on that face's baseline.
 QFont panelFont(panel::Font font)
 {
-    const panel::FontSpec spec = panel::fontSpec(font);
-    const QString family = spec.typeface == panel::Typeface::Symbol ? QStringLiteral("Symbol")
-                                                                    : QStringLiteral("Arial Narrow");
-    return toolkit::fontByHeight(family, spec.pixels, spec.italic);
+    const panel::FontSpec style = panel::fontSpec(font);
+    const QString family = style.typeface == panel::Typeface::Symbol ? QStringLiteral("Symbol")
+                                                                     : QStringLiteral("Arial Narrow");
+    return toolkit::fontByHeight(family, style.pixels, style.italic);
 }
 
 QString qs(std::u16string_view text)
