@@ -1,12 +1,62 @@
 #!/usr/bin/env bash
 # Regenerates every picture and the recording in this folder. The results are committed,
-# so building the program never runs this; run it after changing painter.cpp or the text
-# below, and commit what it writes. Same tools, same bytes: the outputs carry no dates,
+# so building the program never runs this; run it after changing painter.cpp or the
+# commentary's sentences in form/panel.h, and commit what it writes. Same tools, same bytes: the outputs carry no dates,
 # names or random dither.
 #
 # Needs (Debian 12): imagemagick, espeak-ng, sox, qt6-base-dev, cmake, g++, fonts-liberation.
+# `make_media.sh --text` prints only what the voice is given to speak, and writes nothing.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+root=$(cd "$here/.." && pwd)
+
+# The commentary's sentences as the voice is to say them.
+spoken_text() {
+    local dir
+    dir=$(mktemp -d)
+    cat >"$dir/sentences.cpp" <<'EOF'
+#include "form/panel.h"
+
+#include <cstdio>
+#include <string>
+
+// The commentary's sentences in UTF-8, separated by single spaces.
+int main()
+{
+    std::string out;
+    for (const form::panel::Cue &cue : form::panel::kCues) {
+        if (!out.empty())
+            out += ' ';
+        for (char16_t c : cue.text) {
+            if (c < 0x80) {
+                out += char(c);
+            } else if (c < 0x800) {
+                out += char(0xC0 | (c >> 6));
+                out += char(0x80 | (c & 0x3F));
+            } else {
+                out += char(0xE0 | (c >> 12));
+                out += char(0x80 | ((c >> 6) & 0x3F));
+                out += char(0x80 | (c & 0x3F));
+            }
+        }
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+EOF
+    g++ -std=c++20 -I"$root" "$dir/sentences.cpp" "$root/form/panel.cpp" -o "$dir/sentences"
+    local text
+    text=$("$dir/sentences")
+    rm -rf "$dir"
+    printf '%s' "${text//Carnot/Karnot}"
+}
+
+if [[ ${1-} == --text ]]; then
+    spoken_text
+    echo
+    exit 0
+fi
 
 missing=()
 for tool in convert espeak-ng sox cmake g++; do
@@ -53,12 +103,10 @@ cp "$work/drawn/close.bmp" "$here/close.bmp"
 
 # Recording.
 # Exactly 692,688 samples at 44100 Hz, 16-bit mono (about 15.7 s): the speech, a short
-# lead-in and silence to the end. "Karnot" is how the name is said; the voice would read
-# a written C as "ts".
-text="Účinnost Karnotova stroje závisí jen na teplotách ohřívače a chladiče. \
-Vypočteme ji jako rozdíl teplot dělený teplotou ohřívače. \
-Čím teplejší ohřívač a chladnější chladič, tím vyšší účinnost. \
-Sto procent nelze nikdy dosáhnout."
+# lead-in and silence to the end. The sentences are the ones the captions show, printed
+# from form/panel.h by a helper built against it, one after another with a space between.
+# "Karnot" is how the name is said; the voice would read a written C as "ts".
+text=$(spoken_text)
 samples=692688
 rate=44100
 lead_in=0.3

@@ -11,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QVariant>
 
@@ -98,8 +97,8 @@ public:
 // selection, the read-only state. What differs is writing. An on-screen keyboard, dictation
 // or a scripting tool writes through the accessibility bus, and Qt's line edit would simply
 // set the text: letters into a number field, a new text into the computed one, no comma
-// mended. Here every write goes the way a pupil's own edits go: text in through the field's
-// paste, which mends the comma and is recalculated; a deletion as the Delete key deletes.
+// mended. Here every write is handed to the field's onWrite, where the window asks its
+// calculator, which takes it as a paste or refuses it whole.
 //
 // A refused write changes nothing. It cannot say so: Qt's bus adaptor answers every
 // EditableText call with success and its interface has no result to give. An assistive
@@ -232,17 +231,14 @@ public:
         return {};
     }
 
-    // Writing, through the field's own paths.
+    // Writing: every write goes to the field's onWrite, whose window decides on it.
     void insertText(int offset, const QString &text) override { write(offset, offset, text); }
     void replaceText(int start, int end, const QString &text) override { write(start, end, text); }
     void deleteText(int start, int end) override
     {
         clamp(start, end);
-        if (edit()->isReadOnly() || start == end)
-            return;
-        edit()->setSelection(start, end - start);
-        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-        QCoreApplication::sendEvent(edit(), &del);
+        if (start != end)
+            write(start, end, QString());
     }
 
 private:
@@ -257,21 +253,10 @@ private:
         start = std::clamp(start, 0, end);
     }
 
-    // What no key could type into a number field is refused whole, as the keys refuse a
-    // letter: a dictated word must not end up as text the field would compute with.
-    static bool numberText(const QString &text)
-    {
-        return std::all_of(text.begin(), text.end(), [](QChar c) {
-            return (c >= u'0' && c <= u'9') || c == u'.' || c == u',';
-        });
-    }
-
     void write(int start, int end, const QString &text)
     {
         clamp(start, end);
-        if (edit()->isReadOnly() || !numberText(text))
-            return;
-        edit()->pasteText(text, start, end - start);
+        edit()->write(text, start, end - start);
     }
 };
 

@@ -12,10 +12,9 @@ namespace toolkit {
 //   picture with a click handler  -> role Button, with a press action that runs the handler
 //   picture without one           -> role Graphic
 //   form that is a window         -> role Window, named by the application's title if nameless
-//   field (Edit)                  -> read as Qt reads a line edit; every write goes through
-//                                    the field's paste or its Delete key, none into a
-//                                    read-only field, none with a character other than a
-//                                    digit, a point or a comma
+//   field (Edit)                  -> read as Qt reads a line edit; every write (a deletion
+//                                    as an empty text) goes to the field's onWrite, which
+//                                    decides on it
 //   announcer                     -> role Notification, nameless (its label holds the words)
 //   widget marked hidden below    -> invisible, nameless, no actions
 void installAccessibility();

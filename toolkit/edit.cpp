@@ -168,6 +168,15 @@ void Edit::pasteText(const QString &text, int caret, int selected)
     insert(text);   // one change, and the notification with it
 }
 
+void Edit::write(const QString &text, int caret, int selected)
+{
+    if (onWrite) {
+        runHandler(m_host, this, [&] { onWrite(*this, text, caret, selected); });
+        return;
+    }
+    pasteText(text, caret, selected);
+}
+
 // The middle button pastes the X selection at the point clicked (the press has put the caret
 // there), as every X program does, but through the field's paste.
 void Edit::mouseReleaseEvent(QMouseEvent *event)

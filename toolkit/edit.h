@@ -9,13 +9,15 @@
 
 namespace toolkit {
 
-// A single-line edit field with three named events: onChange, run synchronously inside
+// A single-line edit field with four named events: onChange, run synchronously inside
 // whatever call changed the text (never for an identical text); onKeyPress, which sees each
 // piece of typing before the field does (a key's character, or what an input method or a
 // compose sequence commits, one or more UTF-16 units) and may rewrite it, or take it by
-// clearing it, so that the field never sees it; and onPaste, which receives every paste and
-// drop with where it lands and puts it in itself. Without onPaste the field inserts the text
-// as it is. Keys that type no character (arrows, Home, End, Delete, Shift selections) go
+// clearing it, so that the field never sees it; onPaste, which receives every paste and
+// drop with where it lands and puts it in itself; and onWrite, which receives every write
+// from outside the keyboard (an assistive technology setting, inserting, replacing or
+// deleting text; a deletion is an empty text) and decides on it. Without onPaste the field
+// inserts the text as it is; without onWrite a write goes in as a paste. Keys that type no character (arrows, Home, End, Delete, Shift selections) go
 // straight to the field. A read-only field takes no paste or drop, and no typing reaches its
 // text except through the handler.
 class Edit : public QLineEdit
@@ -26,6 +28,7 @@ public:
     std::function<void(Edit &sender)> onChange;
     std::function<void(Edit &sender, QString &typed)> onKeyPress;
     std::function<void(Edit &sender, const QString &text, int caret, int selected)> onPaste;
+    std::function<void(Edit &sender, const QString &text, int caret, int selected)> onWrite;
 
     // While one lives, the field's text changes raise no onChange (Qt's own textChanged still
     // goes out): for writing back a state that the handlers have already worked out.
@@ -56,6 +59,9 @@ public:
     void paste(QClipboard::Mode mode = QClipboard::Clipboard);
     // Text dropped or pasted at `caret`, replacing `selected` characters, through onPaste.
     void pasteText(const QString &text, int caret, int selected);
+    // A write from outside the keyboard: `text` over `selected` characters at `caret`,
+    // through onWrite.
+    void write(const QString &text, int caret, int selected);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -3,16 +3,21 @@
 #include "calc/Variant.h"
 #include "controls/Obrazky.h"
 #include "form/Calculator.h"
+#include "form/panel.h"
 #include "toolkit/announcer.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/picture.h"
 #include "toolkit/radiobutton.h"
+#include "toolkit/subtitle.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QTimer>
 
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -26,8 +31,8 @@ class TForm1 : public toolkit::Form
 public:
     explicit TForm1(toolkit::Host &host, QWidget *parent = nullptr);
 
-    static constexpr int ClientWidth = 688;
-    static constexpr int ClientHeight = 376;
+    static constexpr int ClientWidth = form::panel::kWidth;
+    static constexpr int ClientHeight = form::panel::kHeight;
 
     toolkit::RadioButton *chkT1T2;
     toolkit::RadioButton *chkT1E;
@@ -47,9 +52,15 @@ public:
     controls::TImage2 *Image21; // play
     controls::TImage2 *Image22; // stop
 
-    calc::TCalcVariant currentVariant() const { return m_form.variant(); }
+    calc::TCalcVariant currentVariant() const { return m_calc.variant(); }
     // The form as the window shows it; tests compare the two.
-    const form::Calculator &calculator() const { return m_form; }
+    const form::Calculator &calculator() const { return m_calc; }
+
+    // The words of the commentary under the panel while it plays; none before the first play.
+    toolkit::Subtitle *commentaryCaption() const { return m_caption; }
+    // Milliseconds of a steady clock, from which the captions are timed: the play click is
+    // the recording's start. A test gives its own.
+    void setCommentaryClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
 
     // The handlers. The three fields share theirs and are told apart by the sender.
     void FormCreate();
@@ -60,6 +71,9 @@ public:
                                                        // an emptied Key never reaches the field
     void txtT1Paste(toolkit::Edit &Sender, const QString &Text, int caret, int selected);
                                                        // txtT1, txtT2, txtE: pastes and drops
+    void txtT1Write(toolkit::Edit &Sender, const QString &Text, int caret, int selected);
+                                                       // txtT1, txtT2, txtE: writes from outside
+                                                       // the keyboard (assistive technology)
     void chkT1T2Click();                               // the radio buttons, on becoming checked
     void chkT1EClick();
     void chkT2EClick();
@@ -77,19 +91,30 @@ public:
 private:
     toolkit::Edit *field(form::Field which) const;
     form::Field fieldOf(const toolkit::Edit &edit) const;
+    toolkit::RadioButton *radioOf(calc::TCalcVariant variant) const;
+    toolkit::TImage *captionAreaOf(calc::TCalcVariant variant) const;
+    QWidget *widgetOf(form::panel::Role role) const;
     void selectVariant(calc::TCalcVariant variant);
     // Writes what the calculator holds into the fields. `active` is the field the user
     // works in: its caret goes where the rules put it even when its text stays the same.
     void render(const toolkit::Edit *active = nullptr);
     void readSeparator();
-    toolkit::TImage *makeHolder(const char *name, const char *resource);
+    void showCaption();
+    void hideCaption();
+    void placeCaption();
+    toolkit::TImage *makeHolder(std::string_view picture);
 
-    form::Calculator m_form;
+    form::Calculator m_calc;
     toolkit::Announcer *m_announcer;
     QTimer m_pause{this};       // typing pauses: the form's announcement is said
     calc::TCalcVariant m_shownVariant = calc::cvT1T2;
     form::Rgb m_shownColour[3];
     QByteArray m_commentary;
+    toolkit::Subtitle *m_caption = nullptr;
+    QTimer m_captionTick{this};         // while the commentary plays: the caption follows it
+    qint64 m_playedAt = 0;              // m_clock's time of the last play click
+    QElapsedTimer m_steady;
+    std::function<qint64()> m_clock;
 };
 
 } // namespace ui

@@ -575,6 +575,7 @@ void TestForm::writesFromOutside_data()
     QTest::addColumn<QString>("e");
     // T1 holds "500" and T2 "300": E is 40.00.
     QTest::newRow("digits appended") << "500.5" << true << "500.5" << "40.06";
+    QTest::newRow("taken past the limit") << "5001" << true << "5001" << "CHYBA";
     QTest::newRow("comma mended") << "600,5" << true << "600.5" << "50.04";
     QTest::newRow("whole new number") << "750" << true << "750" << "60.00";
     QTest::newRow("deleted to empty") << "" << true << "" << "";

@@ -4,6 +4,8 @@
 #include "calc/EfficiencyModel.h"
 #include "form/Calculator.h"
 #include "toolkit/edit.h"
+#include "form/panel.h"
+#include "toolkit/subtitle.h"
 #include "ui/Main.h"
 
 #include <QAction>
@@ -67,6 +69,7 @@ private slots:
 
     void hoverSwapsPicturesAndHeight();
     void commentaryButtonsPlayAndStop();
+    void commentaryCaptionFollowsTheRecording();
 
 private:
     void typeInto(toolkit::Edit *field, const QString &keys);
@@ -617,6 +620,60 @@ void TestUi::commentaryButtonsPlayAndStop()
     QCOMPARE(m_plays, 2);
     QTest::mouseClick(m_form->Image22, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(m_stops, 1);
+}
+
+// The words under the panel follow the recording from the play click, on a clock of the
+// test's own; a caption changes at the next tick of the window's timer, which the test waits
+// for. Showing them moves neither the focus nor the active window.
+void TestUi::commentaryCaptionFollowsTheRecording()
+{
+    namespace panel = form::panel;
+    QVERIFY(!m_form->commentaryCaption());   // nothing made before the first play
+    qint64 now = 50000;
+    m_form->setCommentaryClock([&now] { return now; });
+    const auto cue = [](int index) { return QString::fromStdU16String(std::u16string(panel::kCues[index].text)); };
+    const auto at = [&](qint64 ms, const QString &expected) {
+        now = 50000 + ms;
+        QTRY_COMPARE(m_form->commentaryCaption()->text(), expected);
+    };
+
+    QTest::mouseClick(m_form->Image21, Qt::LeftButton, {}, QPoint(10, 10));
+    toolkit::Subtitle *caption = m_form->commentaryCaption();
+    QVERIFY(caption);
+    QVERIFY(caption->isVisible());
+    QCOMPARE(caption->text(), QString());            // before the first words
+    const QRect panelFrame = m_form->frameGeometry();
+    QCOMPARE(caption->geometry(), QRect(panelFrame.left(), panelFrame.bottom() + 1, 688, 40));
+    QCOMPARE(QApplication::activeWindow(), m_form.get());
+    QCOMPARE(QApplication::focusWidget(), m_form->chkT1T2);
+
+    at(panel::kCues[0].startMs, cue(0));
+    at(panel::kCues[1].startMs - 1, QString());      // between two sentences
+    at(panel::kCues[1].startMs + 100, cue(1));
+    at(panel::kCues[3].startMs, cue(3));             // where one ends and the next begins
+    // The words in white on the black.
+    const QImage shot = caption->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            white += qGray(shot.pixel(x, y)) > 200;
+    QVERIFY2(white > 50, qPrintable(QString::number(white)));
+    QCOMPARE(shot.pixelColor(2, 2), QColor(Qt::black));
+
+    // A new play starts the words again; stop takes them away at once.
+    QTest::mouseClick(m_form->Image21, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(caption->text(), QString());
+    at(panel::kCues[3].startMs + panel::kCues[0].startMs, cue(0));
+    QTest::mouseClick(m_form->Image22, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!caption->isVisible());
+
+    // The end of the recording takes them away too.
+    QTest::mouseClick(m_form->Image21, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(caption->isVisible());
+    now += panel::kCommentaryMs;
+    QTRY_VERIFY(!caption->isVisible());
+    QCOMPARE(QApplication::activeWindow(), m_form.get());
+    QCOMPARE(QApplication::focusWidget(), m_form->chkT1T2);
 }
 
 namespace {

@@ -438,6 +438,40 @@ void TestWindowManagers::presentationUnderEveryWindowManager()
     run(display, QStringLiteral("xdotool"), {"mousemove", "5", QString::number(screen.height() / 2), "click", "1"});
     checkInFrontAndActive(session, carnot, managed, "after a click on the backdrop");
 
+    // The commentary's words show on the black below the calculator while it plays. They
+    // take neither the focus nor the front: the calculator stays active, a click on the
+    // backdrop brings it in front again with the words, and stop takes them away.
+    {
+        const QRect panel = x.geometry(carnot.calculator);
+        const QRect band(panel.left(), panel.bottom() + 1, panel.width(), 40);
+        const auto click = [&](QPoint at) {
+            run(display, QStringLiteral("xdotool"),
+                {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        };
+        const auto whiteInBand = [&] {
+            const QImage shot = session.client->grab().copy(band);
+            int white = 0;
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    white += qGray(shot.pixel(x, y)) > 200;
+            return white;
+        };
+        const QPoint play = panel.topLeft() + QPoint(528 + 47, 344 + 13);
+        const QPoint stop = panel.topLeft() + QPoint(648 + 12, 344 + 13);
+        click(play);
+        QVERIFY2(QTest::qWaitFor([&] { return whiteInBand() > 50; }, 10000),
+                 "the commentary's words show below the calculator");
+        checkInFrontAndActive(session, carnot, managed, "while the commentary's words show");
+        click({5, screen.height() / 2});
+        checkInFrontAndActive(session, carnot, managed, "after a click on the backdrop while the words show");
+        click(play);    // from the start again, so that the recording does not end meanwhile
+        QVERIFY2(QTest::qWaitFor([&] { return whiteInBand() > 50; }, 10000),
+                 "the words in front of the backdrop after it was clicked");
+        click(stop);
+        QVERIFY2(QTest::qWaitFor([&] { return whiteInBand() == 0; }, 10000), "stop takes the words away");
+        checkInFrontAndActive(session, carnot, managed, "after the commentary stopped");
+    }
+
     if (managed) {
         // Minimised as a task bar's button does it: activating the backdrop, as a click on
         // it or its task-bar entry does, brings the calculator back.
