@@ -1,6 +1,10 @@
 // Start-up time and memory of a program against its floor, watched from outside through the
 // X server, so that nothing inside the measured programs has to cooperate:
-//   startup [--runs N] PROGRAM FLOOR
+//   startup [--runs N] [--deadline S] [--at-paint COMMAND] PROGRAM FLOOR
+// For a profile up to the first paint, PROGRAM and FLOOR may be scripts that exec the program
+// under a profiler; --at-paint runs COMMAND with the process id appended once the panel
+// shows painted (callgrind_control --dump, say), and --deadline gives a slow profiler more
+// than the 30 seconds a run may take.
 // Each run starts the program, takes the time from the exec to the moment the 688 x 376
 // panel is mapped and shows its painted face (a pixel of the panel's colour and a white
 // pixel inside the first edit field, read back from the screen), then reads the resident
@@ -32,6 +36,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
+std::chrono::seconds g_deadline{30};
+std::string g_atPaint;
+
 constexpr int kPanelWidth = 688;
 constexpr int kPanelHeight = 376;
 constexpr unsigned long kPanelColour = 0xF7F7EF;   // RGB 247, 247, 239 on a 24-bit screen
@@ -41,6 +48,8 @@ constexpr int kBackgroundX = 4, kBackgroundY = 360;
 constexpr int kFieldX = 53 + 80, kFieldY = 245 + 30;   // inside txtT1, right of any text
 
 struct Sample {
+    double firstMapMilliseconds = 0;   // the first window mapped (carnot's backdrop)
+    double panelMapMilliseconds = 0;   // the panel mapped, not yet painted
     double milliseconds = 0;
     double cpuMilliseconds = 0;   // on a processor, all threads, until the panel showed
     long rssKiB = 0;
@@ -96,7 +105,8 @@ unsigned long pixelAt(Display *display, int x, int y)
 
 // The panel window once it is mapped: a child of the root (there is no window manager to
 // reparent it) of the panel's size.
-std::optional<Window> waitForPanel(Display *display, Clock::time_point deadline)
+std::optional<Window> waitForPanel(Display *display, Clock::time_point deadline,
+                                   std::optional<Clock::time_point> &firstMap)
 {
     while (Clock::now() < deadline) {
         while (XPending(display)) {
@@ -104,6 +114,8 @@ std::optional<Window> waitForPanel(Display *display, Clock::time_point deadline)
             XNextEvent(display, &event);
             if (event.type != MapNotify)
                 continue;
+            if (!firstMap)
+                firstMap = Clock::now();
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, event.xmap.window, &attributes)
                 && attributes.width == kPanelWidth && attributes.height == kPanelHeight)
@@ -135,20 +147,29 @@ std::optional<Sample> measure(Display *display, const char *program)
         return std::nullopt;
 
     std::optional<Sample> sample;
-    const Clock::time_point deadline = start + 30s;
-    if (const std::optional<Window> panel = waitForPanel(display, deadline)) {
+    const Clock::time_point deadline = start + g_deadline;
+    std::optional<Clock::time_point> firstMap;
+    if (const std::optional<Window> panel = waitForPanel(display, deadline, firstMap)) {
+        const Clock::time_point panelMap = Clock::now();
         int x = 0, y = 0;
         Window child;
         XTranslateCoordinates(display, *panel, DefaultRootWindow(display), 0, 0, &x, &y, &child);
         while (Clock::now() < deadline) {
             if (pixelAt(display, x + kBackgroundX, y + kBackgroundY) == kPanelColour
                 && pixelAt(display, x + kFieldX, y + kFieldY) == kFieldColour) {
-                sample = Sample{std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-                                cpuMilliseconds(pid)};
+                const auto since = [&](Clock::time_point t) {
+                    return std::chrono::duration<double, std::milli>(t - start).count();
+                };
+                sample = Sample{since(*firstMap), since(panelMap), since(Clock::now()), cpuMilliseconds(pid)};
                 break;
             }
             std::this_thread::sleep_for(500us);
         }
+    }
+    if (sample && !g_atPaint.empty()) {
+        const std::string command = g_atPaint + " " + std::to_string(pid);
+        if (std::system(command.c_str()) != 0)
+            std::fprintf(stderr, "startup: %s failed\n", command.c_str());
     }
     if (sample) {
         std::this_thread::sleep_for(1s);
@@ -176,9 +197,11 @@ double megabytes(long kibibytes)
 }
 
 struct Series {
-    std::vector<double> milliseconds, cpuMilliseconds, rss, pss;
+    std::vector<double> firstMap, panelMap, milliseconds, cpuMilliseconds, rss, pss;
     void add(const Sample &s)
     {
+        firstMap.push_back(s.firstMapMilliseconds);
+        panelMap.push_back(s.panelMapMilliseconds);
         milliseconds.push_back(s.milliseconds);
         cpuMilliseconds.push_back(s.cpuMilliseconds);
         rss.push_back(megabytes(s.rssKiB));
@@ -206,11 +229,15 @@ int main(int argc, char *argv[])
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--deadline") == 0 && i + 1 < argc)
+            g_deadline = std::chrono::seconds(std::max(1, std::atoi(argv[++i])));
+        else if (std::strcmp(argv[i], "--at-paint") == 0 && i + 1 < argc)
+            g_atPaint = argv[++i];
         else
             programs.push_back(argv[i]);
     }
     if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: startup [--runs N] PROGRAM FLOOR\n");
+        std::fprintf(stderr, "usage: startup [--runs N] [--deadline S] [--at-paint COMMAND] PROGRAM FLOOR\n");
         return 2;
     }
     Display *display = XOpenDisplay(nullptr);
@@ -222,25 +249,29 @@ int main(int argc, char *argv[])
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
     Series series[2];
-    std::printf("run  program  start-up ms   CPU ms    RSS MB    PSS MB\n");
+    std::printf("run  program  start-up ms   CPU ms    RSS MB    PSS MB   first map ms  panel map ms\n");
     for (int run = 0; run < runs; ++run) {
         for (int k = 0; k < 2; ++k) {
             const int which = (run % 2 == 0) == (k == 0) ? 0 : 1;   // ABBA
             const std::optional<Sample> sample = measure(display, programs[which]);
             if (!sample) {
-                std::fprintf(stderr, "startup: %s showed no painted panel within 30 s\n", programs[which]);
+                std::fprintf(stderr, "startup: %s showed no painted panel within %lld s\n", programs[which],
+                             static_cast<long long>(g_deadline.count()));
                 return 1;
             }
             series[which].add(*sample);
-            std::printf("%3d  %-7s  %11.1f  %7.1f  %8.1f  %8.1f\n", run + 1, which == 0 ? "carnot" : "floor",
-                        sample->milliseconds, sample->cpuMilliseconds, megabytes(sample->rssKiB),
-                        megabytes(sample->pssKiB));
+            std::printf("%3d  %-7s  %11.1f  %7.1f  %8.1f  %8.1f  %13.1f  %12.1f\n", run + 1,
+                        which == 0 ? "carnot" : "floor", sample->milliseconds, sample->cpuMilliseconds,
+                        megabytes(sample->rssKiB), megabytes(sample->pssKiB), sample->firstMapMilliseconds,
+                        sample->panelMapMilliseconds);
             std::fflush(stdout);
         }
     }
     XCloseDisplay(display);
 
     std::printf("\n");
+    printSpread("ms from exec to the first window mapped:", series, &Series::firstMap);
+    printSpread("ms from exec to the panel mapped:", series, &Series::panelMap);
     printSpread("start-up, ms from exec to the painted panel (wall clock):", series, &Series::milliseconds);
     printSpread("processor time until then, ms (all threads still running):", series, &Series::cpuMilliseconds);
     printSpread("resident memory one second later, MB RSS:", series, &Series::rss);

@@ -322,13 +322,16 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 } // namespace
 
-// After QApplication has installed Qt's own factory: Qt asks the factories last installed
-// first, and its own would take every plain QWidget.
-// When a window becomes active, Qt reports the activation but not always the control that
-// has the focus in it: the one focused before the window was shown (the first variant's radio
-// button) is never reported. Orca then takes the window itself as the focus, and on the first
-// Tab finds the focus already in the next control and moves there without a word. Reporting
-// the focused control once the activation has been reported lets it say where the pupil is.
+// When a window becomes active, Qt reports the control that has the focus in it as it moves
+// the focus there, but not when that control had the focus already: then Orca takes the
+// window itself as the focus, and on the first Tab finds the focus already in the next
+// control and moves there without a word. Reporting the focused control once the activation
+// has been reported, where Qt did not, lets it say where the pupil is.
+//
+// Once per activation, however: Qt hands a window's activation on to every visible widget
+// in it, some fifty here, and a report for each would be fifty focus events for the same
+// control. Orca works through every event it receives, some sixty bus calls each, before it
+// says a word, so a flood of them kept it silent for seconds.
 class FocusAfterActivation : public QObject
 {
 public:
@@ -337,14 +340,26 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::WindowActivate && watched->isWidgetType() && QAccessible::isActive())
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow() && QAccessible::isActive() && !m_pending) {
+            m_pending = true;
+            m_focusMoved = false;
             QMetaObject::invokeMethod(this, &FocusAfterActivation::reportFocus, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::FocusIn) {
+            m_focusMoved = true;    // Qt reports a focus it moves
+        }
         return false;
     }
 
 private:
+    bool m_pending = false;     // a report is on its way: later activations share it
+    bool m_focusMoved = false;  // since the activation
+
     void reportFocus()
     {
+        m_pending = false;
+        if (m_focusMoved)
+            return;
         if (QWidget *focused = QApplication::focusWidget(); focused && QAccessible::isActive()) {
             QAccessibleEvent focus(focused, QAccessible::Focus);
             QAccessible::updateAccessibility(&focus);
@@ -352,6 +367,8 @@ private:
     }
 };
 
+// After QApplication has installed Qt's own factory: Qt asks the factories last installed
+// first, and its own would take every plain QWidget.
 void installAccessibility()
 {
     static bool installed = false;

@@ -92,3 +92,12 @@ def text_of(accessible):
 
 def focused(accessible):
     return accessible.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+
+def x_focus():
+    """The X window that has the input focus (there is no window manager to ask)."""
+    return subprocess.run(["xdotool", "getwindowfocus"], capture_output=True, text=True).stdout.strip()
+
+
+if __name__ == "__main__" and sys.argv[1:2] == ["wait-for-application"]:
+    sys.exit(0 if application(sys.argv[2]) is not None else 1)

@@ -38,9 +38,19 @@ python=/usr/bin/python3
 case "$mode" in
 speech)
     start_orca
+    # The calculator starts once Orca listens, as on a pupil's desktop where the screen reader
+    # runs first: Orca then meets the window as it becomes active, and how soon it speaks shows.
+    timeout 60 "$python" "$here/common.py" wait-for-application orca \
+        || { echo "Orca did not come onto the accessibility bus" >&2; exit 1; }
+    # The focus events on the accessibility bus, which Orca works through before it speaks.
+    a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress)
+    dbus-monitor --address "${a11y// /}" "type='signal',interface='org.a11y.atspi.Event.Focus'" \
+        >"$work/focus-events.txt" 2>&1 &
+    SESSION_PIDS+=($!)
+    wait_for 20 test -s "$work/focus-events.txt" || { echo "dbus-monitor did not start" >&2; exit 1; }
     "$program" >"$work/carnot.log" 2>&1 &
     carnot_pid=$!
-    timeout 150 "$python" "$here/speech.py" "$work/said.txt"
+    timeout 150 "$python" "$here/speech.py" "$work/said.txt" "$work/focus-events.txt"
     ;;
 writes)
     "$program" >"$work/carnot.log" 2>&1 &

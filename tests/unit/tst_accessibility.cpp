@@ -76,6 +76,7 @@ private slots:
     void writesGoThroughTheForm_data();
     void writesGoThroughTheForm();
     void enteringAFieldReportsTheFocusFirst();
+    void activationReportsTheFocusOnce();
     void resultIsAnnouncedOnceTypingPauses();
     void pressingTheCloseGlyphEndsTheProgram();
 
@@ -459,6 +460,43 @@ void TestAccessibility::enteringAFieldReportsTheFocusFirst()
             QCOMPARE(events.first(), QAccessible::Focus);
         }
     }
+}
+
+// When the window becomes active, the control that has the focus is reported, and once: a
+// screen reader works through every event before it speaks, so a report for each of the
+// window's widgets would hold back its first words by seconds. So it is on the window's
+// first activation, and when the pupil comes back to it from another window.
+void TestAccessibility::activationReportsTheFocusOnce()
+{
+    if (!QAccessible::isActive())
+        QSKIP("Qt reports nothing on this platform; tests/orca runs this on X");
+    const auto focusReports = [] {
+        QList<QObject *> reported;
+        for (const Reported &r : g_reported) {
+            if (r.type == QAccessible::Focus)
+                reported << r.object;
+        }
+        return reported;
+    };
+    const auto activate = [](QWidget *window) {
+        g_reported.clear();
+        window->activateWindow();
+        const bool active = QTest::qWaitForWindowActive(window);
+        QCoreApplication::sendPostedEvents();   // a report of ours waits for the activation
+        return active;
+    };
+
+    TForm1 fresh(m_host);
+    fresh.show();
+    QVERIFY(activate(&fresh));
+    QCOMPARE(focusReports(), QList<QObject *>{fresh.chkT1T2});
+
+    QWidget elsewhere;
+    elsewhere.setGeometry(0, 0, 100, 100);
+    elsewhere.show();
+    QVERIFY(activate(&elsewhere));
+    QVERIFY(activate(&fresh));
+    QCOMPARE(focusReports(), QList<QObject *>{fresh.chkT1T2});
 }
 
 // The result is said after typing pauses, once, in the core's words, and the focus stays.
