@@ -286,6 +286,11 @@ public:
             return;
         m_thread = GetWindowThreadProcessId(m_form, nullptr);
         m_attached = AttachThreadInput(GetCurrentThreadId(), m_thread, TRUE);
+        // The activations of its start (the backdrop's, then the calculator's again) are
+        // over once it is in front and has taken input sent after them.
+        waitFor([this] { return GetForegroundWindow() == m_form; });
+        if (m_attached)
+            settle();
         m_tonesAtStart = bells();
     }
     ~Carnot()
@@ -441,7 +446,12 @@ std::wstring run(Carnot &app, const Step &step, long &expectedTones)
         if (verb == L"focus" && w[1].rfind(L"txt", 0) == 0)
             at.x = box->right - 6;
         click(at);
-        return app.settle() ? L"" : L"carnot.exe did not take the click" + app.foreground();
+        if (!app.settle())
+            return L"carnot.exe did not take the click" + app.foreground();
+        // A click on a control gives it the focus (the caption areas leave it where it is).
+        if (verb == L"focus" && !waitFor([&] { return app.focus() == w[1]; }))
+            return L"the click did not give it the focus" + app.foreground();
+        return {};
     }
     if (verb == L"keys" || verb == L"type") {
         std::vector<std::wstring> keys;
