@@ -1,18 +1,19 @@
 // Runs the shared table of behaviour (tests/behaviour/table.txt) against carnot.exe under
-// Wine. Each scenario starts a fresh carnot.exe and drives it as a pupil would: keys and
-// clicks are real input (SendInput, which Wine queues in wineserver for the window in
-// front, as Windows queues it for the foreground window); "paste" is the WM_PASTE that the
+// Wine. Each scenario starts a fresh carnot.exe and drives it as a pupil would: keys are
+// real input (SendInput, which Wine queues in wineserver for the window in front, as
+// Windows queues it for the foreground window); a click ("focus", "click") is the button
+// down and up posted to the window under the point; "paste" is the WM_PASTE that the
 // field's context menu sends, "write" the WM_SETTEXT with which UI Automation's value
 // pattern sets a Win32 edit, "clipboard" SetClipboardData. It reads the fields back with
 // WM_GETTEXT, EM_GETSEL and the ES_READONLY style, the radio buttons with BM_GETCHECK and
 // the focus with GetGUIThreadInfo.
 //
-// Input is asynchronous. After each step the driver presses and releases a virtual key
-// that no keyboard has (0x97, unassigned), which carnot.exe ignores, and waits until
+// Input is asynchronous. After each key or click the driver presses and releases a virtual
+// key that no keyboard has (0x97, unassigned), which carnot.exe ignores, and waits until
 // carnot's thread has taken each of them from its queue (the key state it shares with this
 // thread through AttachThreadInput): then it has handled every earlier key and click. A
-// key of a real keyboard would not do: when a click moves the X focus, Wine releases every
-// key that X does not see held.
+// key of a real keyboard would not do: when the X focus moves, Wine releases every key that
+// X does not see held.
 //
 // Tones: carnot.exe calls MessageBeep, which Wine rings as an X bell. tests/windows/bells
 // (a native X client that run.sh starts) counts XKB's bell notifications into a file that
@@ -234,21 +235,15 @@ bool pressKey(const std::wstring &name)
     return true;
 }
 
-// A left click at a point of the screen.
+// A left click at a point of the screen, as the window under it receives one: its button
+// down and up, posted to it. (Clicks sent with SendInput under Wine sometimes reached
+// another control than the one under the point on a loaded machine.)
 void click(POINT at)
 {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    INPUT inputs[3] = {};
-    for (INPUT &input : inputs) {
-        input.type = INPUT_MOUSE;
-        input.mi.dx = LONG(at.x * 65535 / (width - 1));
-        input.mi.dy = LONG(at.y * 65535 / (height - 1));
-    }
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    SendInput(3, inputs, sizeof(INPUT));
+    HWND target = WindowFromPoint(at);
+    ScreenToClient(target, &at);
+    PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
 }
 
 void setClipboard(const std::wstring &text)
