@@ -1,11 +1,8 @@
 #include "windows/Main.h"
 
 #include "windows/accessible.h"
-#include "windows/drop.h"
 #include "windows/ids.h"
 
-#include <commctrl.h>
-#include <imm.h>
 #include <mmsystem.h>
 #include <windowsx.h>
 
@@ -15,171 +12,67 @@
 
 TForm1 *Form1 = nullptr;
 
+namespace panel = form::panel;
+
 namespace {
 
-constexpr COLORREF kWindowColor = RGB(247, 247, 239);
+constexpr COLORREF kWindowColor = RGB(panel::kColour.r, panel::kColour.g, panel::kColour.b);
 constexpr UINT_PTR kAnnouncementTimer = 1;
-constexpr UINT kTypingPause = 500;   // ms without input before a result is said
-
-enum class CaptionFont { Narrow27, Narrow21, Narrow13, Symbol27, Symbol27Italic, Symbol21Italic };
-
-struct Caption {
-    int x;
-    int y;
-    const wchar_t *text;
-    CaptionFont font;
-};
-
-// The static face of the panel, one row per label of the desktop window (Label9, Label16,
-// ... in its order), at the same places. A caption leaves blanks after each "T" for the
-// subscript that follows it. The Symbol rows are written with the letters that face draws
-// (η for its "h", ∈ for its "Î") and shown in DejaVu Serif, as on the desktop.
-constexpr Caption kCaptions[] = {
-    {8, 72, L"Varianta", CaptionFont::Narrow27},
-    {120, 72, L"Známe T  a  T", CaptionFont::Narrow27},
-    {208, 88, L"1", CaptionFont::Narrow13},
-    {256, 88, L"2", CaptionFont::Narrow13},
-    {120, 116, L"Známe T  a ", CaptionFont::Narrow27},
-    {208, 136, L"1", CaptionFont::Narrow13},
-    {248, 112, L"η ", CaptionFont::Symbol27Italic},
-    {120, 160, L"Známe T  a", CaptionFont::Narrow27},
-    {208, 176, L"2", CaptionFont::Narrow13},
-    {248, 152, L"η ", CaptionFont::Symbol27Italic},
-    {407, 16, L"Podmínky pro vkládaná data:", CaptionFont::Narrow21},
-    {407, 63, L"T      (0K; 4000K>", CaptionFont::Narrow21},
-    {416, 79, L"1", CaptionFont::Narrow13},
-    {425, 54, L"∈", CaptionFont::Symbol27},
-    {407, 95, L"T      (0K; T >", CaptionFont::Narrow21},
-    {416, 111, L"2", CaptionFont::Narrow13},
-    {425, 86, L"∈", CaptionFont::Symbol27},
-    {498, 110, L"1", CaptionFont::Narrow13},
-    {408, 127, L"η", CaptionFont::Symbol21Italic},
-    {425, 121, L"∈", CaptionFont::Symbol27},
-    {444, 128, L" <0%; 100%)", CaptionFont::Narrow21},
-    {8, 250, L"T  =", CaptionFont::Narrow27},
-    {20, 266, L"1", CaptionFont::Narrow13},
-    {176, 250, L"K", CaptionFont::Narrow27},
-    {232, 250, L"T  =", CaptionFont::Narrow27},
-    {244, 266, L"2", CaptionFont::Narrow13},
-    {400, 250, L"K", CaptionFont::Narrow27},
-    {464, 250, L"η = ", CaptionFont::Symbol27Italic},
-    {648, 250, L"%", CaptionFont::Narrow27},
-    {56, 296, L"Ohřívač T", CaptionFont::Narrow27},
-    {152, 312, L"1", CaptionFont::Narrow13},
-    {288, 296, L"Chladič T", CaptionFont::Narrow27},
-    {380, 311, L"2", CaptionFont::Narrow13},
-    {533, 296, L"Účinnost", CaptionFont::Narrow27},
-};
-
-// The variant captions' click areas (Image2, Image3, Image4), 153 x 33.
-constexpr POINT kCaptionAreas[] = {{120, 72}, {120, 120}, {120, 160}};
-constexpr SIZE kCaptionArea = {153, 33};
-
-struct Described {
-    const wchar_t *name;
-    const wchar_t *description;
-};
-
-constexpr Described kRadios[] = {
-    {L"Známe T₁ a T₂", L"Zadáte teploty ohřívače a chladiče, spočítá se účinnost η"},
-    {L"Známe T₁ a η", L"Zadáte teplotu ohřívače a účinnost, spočítá se teplota chladiče T₂"},
-    {L"Známe T₂ a η", L"Zadáte teplotu chladiče a účinnost, spočítá se teplota ohřívače T₁"},
-};
-constexpr Described kFields[] = {
-    {L"T₁ – teplota ohřívače [K]", L"Teplota ohřívače v kelvinech, větší než 0 a nejvýše 4000"},
-    {L"T₂ – teplota chladiče [K]", L"Teplota chladiče v kelvinech, větší než 0 a nejvýše T₁"},
-    {L"η – účinnost [%]", L"Účinnost v procentech, nejméně 0 a méně než 100"},
-};
-constexpr int kRadioIds[] = {ids::chkT1T2, ids::chkT1E, ids::chkT2E};
-constexpr int kFieldIds[] = {ids::txtT1, ids::txtT2, ids::txtE};
-constexpr int kLabelIds[] = {ids::labelT1, ids::labelT2, ids::labelE};
-constexpr POINT kRadioPlaces[] = {{288, 80}, {288, 124}, {288, 168}};
-constexpr POINT kFieldPlaces[] = {{53, 245}, {285, 245}, {527, 245}};
-constexpr calc::TCalcVariant kVariants[] = {calc::cvT1T2, calc::cvT1E, calc::cvT2E};
-
-// Line metrics of the design's Symbol face, in ems: its letters stand on the baseline that
-// face would have had (its ascent above the label's top).
-constexpr int kSymbolAscent = 2059;
-constexpr int kSymbolEm = 2048;
+constexpr UINT_PTR kCueTimer = 2;
 
 std::wstring toWide(std::u16string_view text)
 {
     return {text.begin(), text.end()};   // wchar_t is UTF-16 on Windows
 }
 
-std::u16string toU16(std::wstring_view text)
+int idOf(panel::Role role)
 {
-    return {text.begin(), text.end()};
+    switch (role) {
+    case panel::Role::T1T2: return ids::chkT1T2;
+    case panel::Role::T1E: return ids::chkT1E;
+    case panel::Role::T2E: return ids::chkT2E;
+    case panel::Role::T1: return ids::txtT1;
+    case panel::Role::T2: return ids::txtT2;
+    case panel::Role::E: return ids::txtE;
+    case panel::Role::Play: return ids::Image21;
+    case panel::Role::Stop: return ids::Image22;
+    case panel::Role::Close: return ids::Image5;
+    case panel::Role::Title: break;
+    }
+    return 0;
 }
 
-std::wstring windowText(HWND window)
+int labelIdOf(form::Field field)
 {
-    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(std::size_t(GetWindowTextW(window, text.data(), int(text.size()))));
-    return text;
+    switch (field) {
+    case form::Field::T1: return ids::labelT1;
+    case form::Field::T2: return ids::labelT2;
+    case form::Field::E: break;
+    }
+    return ids::labelE;
 }
 
-HFONT makeFont(const wchar_t *family, int pixels, bool italic)
+bool isRadio(panel::Role role)
 {
-    LOGFONTW font{};
-    font.lfHeight = -pixels;   // the em, as the design measures its fonts
-    font.lfWeight = FW_NORMAL;
-    font.lfItalic = italic;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
-    font.lfQuality = ANTIALIASED_QUALITY;
-    lstrcpynW(font.lfFaceName, family, LF_FACESIZE);
-    return CreateFontIndirectW(&font);
+    return role == panel::Role::T1T2 || role == panel::Role::T1E || role == panel::Role::T2E;
 }
 
-// The face's ascent as GDI rounds it (from the OS/2 table), which is also the baseline the
-// desktop's labels stand on.
-int ascentOf(HDC dc, HFONT font)
+// The resource a picture is built in as: its name in upper case ("KomCer" -> KOMCER).
+std::wstring resourceName(std::string_view picture)
 {
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    return metrics.tmAscent;
+    std::wstring name;
+    for (char c : picture)
+        name += wchar_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return name;
+}
+
+RECT scaled(const panel::Rect &rect, int dpi)
+{
+    return {win::scaled(rect.x, dpi), win::scaled(rect.y, dpi), win::scaled(rect.x + rect.width, dpi),
+            win::scaled(rect.y + rect.height, dpi)};
 }
 
 } // namespace
-
-struct TForm1::Fonts {
-    struct Face {
-        HFONT font = nullptr;
-        int baseline = 0;   // from the label's top
-    };
-    Face faces[6];
-
-    Fonts(HWND window, int dpi)
-    {
-        HDC dc = GetDC(window);
-        const auto make = [&](CaptionFont which, const wchar_t *family, int design, bool italic, bool symbol) {
-            const int pixels = win::scaled(design, dpi);
-            Face &face = faces[int(which)];
-            face.font = makeFont(family, pixels, italic);
-            face.baseline = ascentOf(dc, face.font);
-            if (symbol)
-                face.baseline = std::max(face.baseline, (pixels * kSymbolAscent + kSymbolEm - 1) / kSymbolEm);
-        };
-        make(CaptionFont::Narrow27, L"Liberation Sans Narrow", 27, false, false);
-        make(CaptionFont::Narrow21, L"Liberation Sans Narrow", 21, false, false);
-        make(CaptionFont::Narrow13, L"Liberation Sans Narrow", 13, false, false);
-        make(CaptionFont::Symbol27, L"DejaVu Serif", 27, false, true);
-        make(CaptionFont::Symbol27Italic, L"DejaVu Serif", 27, true, true);
-        make(CaptionFont::Symbol21Italic, L"DejaVu Serif", 21, true, true);
-        ReleaseDC(window, dc);
-    }
-    ~Fonts()
-    {
-        for (Face &face : faces)
-            DeleteObject(face.font);
-    }
-    Fonts(const Fonts &) = delete;
-    Fonts &operator=(const Fonts &) = delete;
-    const Face &operator[](CaptionFont which) const { return faces[int(which)]; }
-};
 
 TForm1::TForm1(HWND owner)
     : m_owner(owner)
@@ -206,12 +99,12 @@ TForm1::TForm1(HWND owner)
         throw std::runtime_error("Okno kalkulačky nelze vytvořit");
     m_dpi = win::dpiOf(m_window);
 
-    Image1 = win::decodePicture(L"TITLE");
-    Kom = win::decodePicture(L"KOM");
-    KomCer = win::decodePicture(L"KOMCER");
-    KomNop = win::decodePicture(L"KOMNOP");
-    KomCerNop = win::decodePicture(L"KOMCERNOP");
-    m_close = win::decodePicture(L"CLOSE");
+    for (const panel::Control &control : panel::kControls) {
+        for (std::string_view name : {control.picture, control.hoverPicture}) {
+            if (!name.empty() && !m_pictures.count(name))
+                m_pictures[name] = win::decodePicture(resourceName(name).c_str());
+        }
+    }
 
     createControls();
     layout();
@@ -228,52 +121,60 @@ void TForm1::FormCreate()
     m_whiteBrush = CreateSolidBrush(RGB(255, 255, 255));
 }
 
+const win::Picture &TForm1::picture(std::string_view name) const
+{
+    return m_pictures.at(name);
+}
+
 void TForm1::createControls()
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
-    const auto child = [&](const wchar_t *cls, const wchar_t *text, DWORD style, DWORD exStyle, int id) {
-        return CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
+    const auto child = [&](const wchar_t *cls, const std::wstring &text, DWORD style, int id) {
+        return CreateWindowExW(0, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
                                reinterpret_cast<HMENU>(INT_PTR(id)), instance, nullptr);
     };
 
-    // Creation order is the tab order: the three radio buttons (one group, only the checked
-    // one a tab stop), then the fields. The radio buttons' text is their name for assistive
-    // technology; at 15 pixels wide a button shows only its circle.
-    for (int i = 0; i < 3; ++i) {
-        DWORD style = BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
-        m_radios[i] = child(L"BUTTON", kRadios[i].name, style, 0, kRadioIds[i]);
-        SetWindowSubclass(m_radios[i], &TForm1::radioProc, UINT_PTR(i), reinterpret_cast<DWORD_PTR>(this));
-        accessible::describe(m_radios[i], kRadios[i].name, kRadios[i].description);
+    // Creation order is the tab order: the radio buttons (one group, only the checked one a
+    // tab stop), then the fields. A radio button's text is its name for assistive
+    // technology; at 15 pixels wide it shows only its circle. A label of no size before each
+    // field carries the field's name: what Windows reads as an edit control's name when
+    // nothing else names it.
+    bool firstRadio = true;
+    bool firstLabel = true;
+    for (const panel::Role role : panel::kTabOrder) {
+        const panel::Control &control = panel::control(role);
+        const std::wstring name = toWide(control.accessibleName);
+        if (isRadio(role)) {
+            const calc::TCalcVariant variant = panel::variantOf(role);
+            DWORD style = BS_AUTORADIOBUTTON;
+            if (firstRadio)
+                style |= WS_GROUP;
+            if (variant == panel::kFirstVariant)
+                style |= WS_TABSTOP;
+            firstRadio = false;
+            HWND button = child(L"BUTTON", name, style, idOf(role));
+            m_radios[int(variant)] = button;
+            win::subclass<&TForm1::handleRadio>(button, this);
+            accessible::describe(button, name.c_str(), toWide(control.description).c_str());
+            continue;
+        }
+        const form::Field field = panel::fieldOf(role);
+        m_labels[int(field)] = child(L"STATIC", name, SS_LEFT | SS_NOPREFIX | (firstLabel ? WS_GROUP : 0),
+                                     labelIdOf(field));
+        firstLabel = false;
+        auto &e = m_edits[int(field)];
+        e = std::make_unique<controls::TEdit>(m_window, idOf(role));
+        e->OnKeyPress = [this](controls::TEdit &sender, std::u16string_view text) { txtT1KeyPress(sender, text); };
+        e->OnChange = [this](controls::TEdit &sender) { txtT1Change(sender); };
+        e->OnPaste = [this](controls::TEdit &sender, std::u16string_view text) { txtT1Paste(sender, text); };
+        e->OnRestore = [this](controls::TEdit &) { render(); };
+        accessible::describe(e->handle(), name.c_str(), toWide(control.description).c_str());
     }
-    SendMessageW(m_radios[0], BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(radio(panel::kFirstVariant), BM_SETCHECK, BST_CHECKED, 0);
 
-    for (int i = 0; i < 3; ++i) {
-        Edit &e = m_edits[i];
-        // A label of no size before each field carries its name: what Windows reads as an
-        // edit control's name when nothing else names it.
-        e.label = child(L"STATIC", kFields[i].name, SS_LEFT | SS_NOPREFIX | (i == 0 ? WS_GROUP : 0), 0,
-                        kLabelIds[i]);
-        e.window = child(L"EDIT", L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kFieldIds[i]);
-        SendMessageW(e.window, EM_LIMITTEXT, form::kMaxLength, 0);
-        SetWindowSubclass(e.window, &TForm1::editProc, UINT_PTR(i), reinterpret_cast<DWORD_PTR>(this));
-        const auto field = form::Field(i);
-        drop::accept(e.window, {[this, field] { return !m_core.readOnly(field); },
-                                [this, field](const std::u16string &text, int at) {
-                                    SendMessageW(edit(field).window, EM_SETSEL, WPARAM(at), LPARAM(at));
-                                    txtT1Paste(field, text);
-                                }});
-        accessible::describe(e.window, kFields[i].name, kFields[i].description);
-    }
-
-    Image21 = std::make_unique<controls::TImage2>(m_window, ids::Image21, L"Přehrát komentář");
-    Image22 = std::make_unique<controls::TImage2>(m_window, ids::Image22, L"Zastavit komentář");
-    Image5 = std::make_unique<controls::TImage2>(m_window, ids::Image5, L"Zavřít");
-    accessible::describe(Image21->handle(), L"Přehrát komentář", L"Přehraje nahraný komentář od začátku");
-    accessible::describe(Image22->handle(), L"Zastavit komentář", L"Zastaví přehrávání komentáře");
-    accessible::describe(Image5->handle(), L"Zavřít", L"Ukončí program");
-    Image21->setPicture(&Kom);
-    Image22->setPicture(&KomNop);
-    Image5->setPicture(&m_close);
+    Image21 = makeButton(panel::Role::Play);
+    Image22 = makeButton(panel::Role::Stop);
+    Image5 = makeButton(panel::Role::Close);
     Image21->OnClick = [this](controls::TImage2 &) { Image6Click(); };
     Image22->OnClick = [this](controls::TImage2 &) { Image7Click(); };
     Image5->OnClick = [this](controls::TImage2 &) { Image5Click(); };
@@ -282,32 +183,51 @@ void TForm1::createControls()
     Image22->OnMouseEnter = [this](controls::TImage2 &) { Image22MouseEnter(); };
     Image22->OnMouseLeave = [this](controls::TImage2 &) { Image22MouseLeave(); };
 
-    m_liveRegion = child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, ids::announcer);
+    m_liveRegion = child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, ids::announcer);
     accessible::makeLiveRegion(m_liveRegion);
-    accessible::describe(m_window, L"Účinnost Carnotova stroje", L"");
+    accessible::describe(m_window, toWide(panel::kTitle).c_str(), L"");
 
-    m_focus = m_radios[0];
+    m_focus = radio(panel::kFirstVariant);
+}
+
+std::unique_ptr<controls::TImage2> TForm1::makeButton(panel::Role role)
+{
+    const panel::Control &control = panel::control(role);
+    const std::wstring name = toWide(control.accessibleName);
+    auto button = std::make_unique<controls::TImage2>(m_window, idOf(role), name.c_str());
+    accessible::describe(button->handle(), name.c_str(), toWide(control.description).c_str());
+    button->setPicture(&picture(control.picture));
+    return button;
 }
 
 void TForm1::layout()
 {
-    const auto s = [this](int pixels) { return win::scaled(pixels, m_dpi); };
-    m_fonts = std::make_unique<Fonts>(m_window, m_dpi);
-    const HFONT fieldFont = (*m_fonts)[CaptionFont::Narrow27].font;
+    const auto place = [this](HWND window, const panel::Rect &rect) {
+        const RECT box = scaled(rect, m_dpi);
+        SetWindowPos(window, nullptr, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    m_fonts = std::make_unique<drawing::Fonts>(m_window, m_dpi);
+    const HFONT fieldFont = m_fonts->font(panel::Font::Narrow27);
 
-    SetWindowPos(m_window, nullptr, 0, 0, s(ClientWidth), s(ClientHeight), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    for (int i = 0; i < 3; ++i) {
-        SetWindowPos(m_radios[i], nullptr, s(kRadioPlaces[i].x), s(kRadioPlaces[i].y), s(15), s(25), SWP_NOZORDER);
-        SendMessageW(m_radios[i], WM_SETFONT, WPARAM(fieldFont), FALSE);
-        SetWindowPos(m_edits[i].window, nullptr, s(kFieldPlaces[i].x), s(kFieldPlaces[i].y), s(110), s(39),
-                     SWP_NOZORDER);
-        SendMessageW(m_edits[i].window, WM_SETFONT, WPARAM(fieldFont), FALSE);
-        SendMessageW(m_edits[i].window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(s(2), s(2)));
-        SetWindowPos(m_edits[i].label, nullptr, s(kFieldPlaces[i].x), s(kFieldPlaces[i].y), 0, 0, SWP_NOZORDER);
+    SetWindowPos(m_window, nullptr, 0, 0, win::scaled(ClientWidth, m_dpi), win::scaled(ClientHeight, m_dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (const calc::TCalcVariant variant : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
+        place(radio(variant), panel::radio(variant).rect);
+        SendMessageW(radio(variant), WM_SETFONT, WPARAM(fieldFont), FALSE);
     }
-    Image21->place(s(528), s(344), s(Kom.width), s(Kom.height));
-    Image22->place(s(648), s(344), s(KomNop.width), s(KomNop.height));
-    Image5->place(s(672), s(3), s(m_close.width), s(m_close.height));
+    for (const form::Field field : {form::Field::T1, form::Field::T2, form::Field::E}) {
+        const panel::Rect &rect = panel::control(field).rect;
+        HWND window = edit(field).handle();
+        place(window, rect);
+        SendMessageW(window, WM_SETFONT, WPARAM(fieldFont), FALSE);
+        const int margin = win::scaled(2, m_dpi);
+        SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+        place(m_labels[int(field)], {rect.x, rect.y, 0, 0});
+    }
+    place(Image21->handle(), panel::control(panel::Role::Play).rect);
+    place(Image22->handle(), panel::control(panel::Role::Stop).rect);
+    place(Image5->handle(), panel::control(panel::Role::Close).rect);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -316,7 +236,7 @@ void TForm1::centre()
     RECT area;
     if (!m_owner || !GetWindowRect(m_owner, &area)) {
         MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
+        monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTOPRIMARY), &monitor);
         area = monitor.rcMonitor;
     }
@@ -329,74 +249,46 @@ void TForm1::centre()
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-HWND TForm1::tabOrder(int i) const
+form::Field TForm1::fieldOf(const controls::TEdit &e) const
 {
-    return i < 3 ? m_radios[std::size_t(i)] : m_edits[std::size_t(i - 3)].window;
-}
-
-void TForm1::paint(HDC target)
-{
-    RECT client;
-    GetClientRect(m_window, &client);
-    HDC dc = CreateCompatibleDC(target);
-    HBITMAP buffer = CreateCompatibleBitmap(target, client.right, client.bottom);
-    HGDIOBJ oldBitmap = SelectObject(dc, buffer);
-    FillRect(dc, &client, m_panelBrush);
-    win::drawPicture(dc, Image1, win::scaled(8, m_dpi), win::scaled(8, m_dpi), m_dpi);
-    paintCaptions(dc);
-    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(buffer);
-    DeleteDC(dc);
-}
-
-void TForm1::paintCaptions(HDC dc)
-{
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetTextAlign(dc, TA_LEFT | TA_BASELINE | TA_NOUPDATECP);
-    HGDIOBJ old = SelectObject(dc, (*m_fonts)[CaptionFont::Narrow27].font);
-    for (const Caption &c : kCaptions) {
-        const Fonts::Face &face = (*m_fonts)[c.font];
-        SelectObject(dc, face.font);
-        TextOutW(dc, win::scaled(c.x, m_dpi), win::scaled(c.y, m_dpi) + face.baseline, c.text, lstrlenW(c.text));
+    for (int i = 0; i < 3; ++i) {
+        if (m_edits[i].get() == &e)
+            return form::Field(i);
     }
-    SelectObject(dc, old);
+    throw std::logic_error("a field the calculator does not have");
+}
+
+HWND TForm1::tabStop(panel::Role role) const
+{
+    return isRadio(role) ? radio(panel::variantOf(role)) : m_edits[int(panel::fieldOf(role))]->handle();
 }
 
 void TForm1::render(int active)
 {
-    m_rendering = true;
     for (int i = 0; i < 3; ++i) {
         const auto field = form::Field(i);
-        HWND window = m_edits[i].window;
-        const std::wstring text = toWide(m_core.text(field));
-        if (windowText(window) != text) {
-            SetWindowTextW(window, text.c_str());
+        controls::TEdit &e = edit(field);
+        HWND window = e.handle();
+        const std::u16string &text = m_calc.text(field);
+        if (e.text() != text) {
+            e.write(text);
             if (i != active) {
                 // A text the program wrote shows from its beginning.
-                SendMessageW(window, EM_SETSEL, 0, 0);
+                e.select(0, 0);
                 SendMessageW(window, EM_SCROLLCARET, 0, 0);
             }
         }
-        // Undo would bring back a text that never went through the rules.
-        SendMessageW(window, EM_EMPTYUNDOBUFFER, 0, 0);
-        const bool readOnly = m_core.readOnly(field);
+        const bool readOnly = m_calc.readOnly(field);
         if (bool(GetWindowLongPtrW(window, GWL_STYLE) & ES_READONLY) != readOnly)
             SendMessageW(window, EM_SETREADONLY, readOnly, 0);
         InvalidateRect(window, nullptr, TRUE);
     }
     if (active >= 0) {
-        const int caret = m_core.caret(form::Field(active));
-        SendMessageW(m_edits[active].window, EM_SETSEL, WPARAM(caret), LPARAM(caret));
-        SendMessageW(m_edits[active].window, EM_SCROLLCARET, 0, 0);
+        controls::TEdit &e = edit(form::Field(active));
+        const int caret = m_calc.caret(form::Field(active));
+        e.select(caret, caret);
+        SendMessageW(e.handle(), EM_SCROLLCARET, 0, 0);
     }
-    m_rendering = false;
-}
-
-HBRUSH TForm1::fieldBrush()
-{
-    return m_core.whiteBackground() ? m_whiteBrush : GetSysColorBrush(COLOR_WINDOW);
 }
 
 void TForm1::readDecimalSeparator()
@@ -404,121 +296,118 @@ void TForm1::readDecimalSeparator()
     wchar_t separator[8] = L".";
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, int(std::size(separator))) <= 1)
         lstrcpyW(separator, L".");
-    m_core.setDecimalSeparator(toU16(separator));
+    m_calc.setDecimalSeparator(std::u16string(separator, separator + lstrlenW(separator)));
+}
+
+// Something went into a field: shown, and said once typing pauses.
+void TForm1::typed(form::Field field)
+{
+    render(int(field));
+    SetTimer(m_window, kAnnouncementTimer, panel::kTypingPauseMs, nullptr);
 }
 
 void TForm1::typingPaused()
 {
     KillTimer(m_window, kAnnouncementTimer);
-    const std::u16string words = m_core.takeAnnouncement();
+    const std::u16string words = m_calc.takeAnnouncement();
     if (words.empty())
         return;
-    const form::Field result = form::variantFields(m_core.variant()).result;
-    accessible::announce(m_edits[int(result)].window, m_liveRegion, toWide(words));
+    const form::Field result = form::variantFields(m_calc.variant()).result;
+    accessible::announce(edit(result).handle(), m_liveRegion, toWide(words));
+}
+
+void TForm1::showCue()
+{
+    const ULONGLONG played = GetTickCount64() - m_playStart;
+    if (!m_playing || played >= ULONGLONG(panel::kCommentaryMs)) {
+        stopCues();
+        return;
+    }
+    const int ms = int(played);
+    if (OnCue)
+        OnCue(panel::cueAt(ms));
+    // PlaySound tells nothing of where it is: the next change is timed from the play click.
+    int next = panel::kCommentaryMs;
+    for (const panel::Cue &cue : panel::kCues) {
+        if (cue.startMs > ms)
+            next = std::min(next, cue.startMs);
+        if (cue.endMs > ms)
+            next = std::min(next, cue.endMs);
+    }
+    SetTimer(m_window, kCueTimer, UINT(next - ms), nullptr);
+}
+
+void TForm1::stopCues()
+{
+    m_playing = false;
+    KillTimer(m_window, kCueTimer);
+    if (OnCue)
+        OnCue(u"");
 }
 
 // ---- the handlers ------------------------------------------------------------------------
 
-void TForm1::txtT1KeyPress(form::Field field, std::u16string_view typed)
+void TForm1::txtT1KeyPress(controls::TEdit &sender, std::u16string_view text)
 {
-    HWND window = edit(field).window;
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-    const auto answer = m_core.type(field, typed, int(start), int(end) - int(start));
+    const form::Field field = fieldOf(sender);
+    const auto answer = m_calc.type(field, text, sender.selectionStart(), sender.selectionLength());
     if (answer.beep()) {
         MessageBeep(MB_OK);
         return;
     }
-    render(answer.keepSelection ? -1 : int(field));
-    SetTimer(m_window, kAnnouncementTimer, kTypingPause, nullptr);
-}
-
-void TForm1::txtT1Change(form::Field field)
-{
-    HWND window = edit(field).window;
-    const std::u16string now = toU16(windowText(window));
-    const std::u16string &was = m_core.text(field);
-    if (now == was)
-        return;
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-    // What the field inserted on its own (its context menu's Paste, for one) is a paste:
-    // it goes through the paste rule over what it replaced. A change that only removed
-    // text (Delete, Cut) is an edit.
-    std::size_t prefix = 0;
-    while (prefix < now.size() && prefix < was.size() && now[prefix] == was[prefix])
-        ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < now.size() - prefix && suffix < was.size() - prefix
-           && now[now.size() - 1 - suffix] == was[was.size() - 1 - suffix])
-        ++suffix;
-    const std::u16string inserted = now.substr(prefix, now.size() - prefix - suffix);
-    if (!inserted.empty())
-        m_core.paste(field, inserted, int(prefix), int(was.size() - prefix - suffix));
+    if (answer.keepSelection)
+        render();
     else
-        m_core.edited(field, now, int(start));
-    render(int(field));
-    SetTimer(m_window, kAnnouncementTimer, kTypingPause, nullptr);
+        typed(field);
 }
 
-void TForm1::txtT1Paste(form::Field field, std::u16string_view text)
+void TForm1::txtT1Change(controls::TEdit &sender)
 {
-    HWND window = edit(field).window;
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(window, EM_GETSEL, WPARAM(&start), LPARAM(&end));
-    m_core.paste(field, text, int(start), int(end) - int(start));
-    render(int(field));
-    SetTimer(m_window, kAnnouncementTimer, kTypingPause, nullptr);
+    const form::Field field = fieldOf(sender);
+    if (m_calc.writeText(field, sender.text()))
+        typed(field);
+    else
+        render(int(field));   // refused: the field shows the calculator's text again
 }
 
-void TForm1::pasteClipboard(form::Field field)
+void TForm1::txtT1Paste(controls::TEdit &sender, std::u16string_view text)
 {
-    if (!OpenClipboard(m_window))
+    const form::Field field = fieldOf(sender);
+    m_calc.paste(field, text, sender.selectionStart(), sender.selectionLength());
+    typed(field);
+}
+
+void TForm1::check(calc::TCalcVariant variant)
+{
+    for (const calc::TCalcVariant each : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
+        HWND button = radio(each);
+        SendMessageW(button, BM_SETCHECK, each == variant ? BST_CHECKED : BST_UNCHECKED, 0);
+        const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
+        SetWindowLongPtrW(button, GWL_STYLE, each == variant ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
+    }
+    if (m_calc.variant() == variant)
         return;
-    std::u16string text;
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto *chars = static_cast<const char16_t *>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    txtT1Paste(field, text);
-}
-
-void TForm1::check(int radio)
-{
-    for (int i = 0; i < 3; ++i) {
-        SendMessageW(m_radios[i], BM_SETCHECK, i == radio ? BST_CHECKED : BST_UNCHECKED, 0);
-        const LONG_PTR style = GetWindowLongPtrW(m_radios[i], GWL_STYLE);
-        SetWindowLongPtrW(m_radios[i], GWL_STYLE, i == radio ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
-    }
-    if (m_core.variant() == kVariants[radio])
-        return;
-    switch (radio) {
-    case 0: chkT1T2Click(); break;
-    case 1: chkT1EClick(); break;
-    default: chkT2EClick(); break;
+    switch (variant) {
+    case calc::cvT1T2: chkT1T2Click(); break;
+    case calc::cvT1E: chkT1EClick(); break;
+    case calc::cvT2E: chkT2EClick(); break;
     }
 }
 
-void TForm1::selectVariant(int radio)
+void TForm1::selectVariant(calc::TCalcVariant variant)
 {
-    m_core.selectVariant(kVariants[radio]);
+    m_calc.selectVariant(variant);
     render();
 }
 
-void TForm1::chkT1T2Click() { selectVariant(0); }
-void TForm1::chkT1EClick() { selectVariant(1); }
-void TForm1::chkT2EClick() { selectVariant(2); }
+void TForm1::chkT1T2Click() { selectVariant(calc::cvT1T2); }
+void TForm1::chkT1EClick() { selectVariant(calc::cvT1E); }
+void TForm1::chkT2EClick() { selectVariant(calc::cvT2E); }
 
 // The caption areas check their variant and leave the keyboard focus where it is.
-void TForm1::Image2Click() { check(0); }
-void TForm1::Image3Click() { check(1); }
-void TForm1::Image4Click() { check(2); }
+void TForm1::Image2Click() { check(calc::cvT1T2); }
+void TForm1::Image3Click() { check(calc::cvT1E); }
+void TForm1::Image4Click() { check(calc::cvT2E); }
 
 void TForm1::Image5Click()
 {
@@ -533,28 +422,50 @@ void TForm1::FormCloseQuery()
 void TForm1::Image6Click()
 {
     PlaySoundA("AUDIO1", GetModuleHandleW(nullptr), SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
+    m_playStart = GetTickCount64();
+    m_playing = true;
+    showCue();
 }
 
 void TForm1::Image7Click()
 {
     PlaySoundA(nullptr, nullptr, 0);
+    stopCues();
 }
 
-void TForm1::Image21MouseEnter() { Image21->setPicture(&KomCer); }
-void TForm1::Image21MouseLeave() { Image21->setPicture(&Kom); }
-void TForm1::Image22MouseEnter() { Image22->setPicture(&KomCerNop); }
-void TForm1::Image22MouseLeave() { Image22->setPicture(&KomNop); }
+void TForm1::Image21MouseEnter() { Image21->setPicture(&picture(panel::control(panel::Role::Play).hoverPicture)); }
+void TForm1::Image21MouseLeave() { Image21->setPicture(&picture(panel::control(panel::Role::Play).picture)); }
+void TForm1::Image22MouseEnter() { Image22->setPicture(&picture(panel::control(panel::Role::Stop).hoverPicture)); }
+void TForm1::Image22MouseLeave() { Image22->setPicture(&picture(panel::control(panel::Role::Stop).picture)); }
 
 // Arrow keys on a radio button walk the whole tab order, wrapping around; a radio button
 // reached so is checked, and a field reached so has its text selected.
-void TForm1::moveFocusFromRadio(int index, int step)
+void TForm1::moveFocusFromRadio(HWND from, int step)
 {
-    const int next = (index + step + 6) % 6;
-    SetFocus(tabOrder(next));
-    if (next < 3)
-        check(next);
+    const int count = int(std::size(panel::kTabOrder));
+    int index = 0;
+    while (index < count && tabStop(panel::kTabOrder[index]) != from)
+        ++index;
+    const panel::Role next = panel::kTabOrder[(index + step + count) % count];
+    SetFocus(tabStop(next));
+    if (isRadio(next))
+        check(panel::variantOf(next));
     else
-        SendMessageW(tabOrder(next), EM_SETSEL, 0, -1);
+        SendMessageW(tabStop(next), EM_SETSEL, 0, -1);
+}
+
+void TForm1::captionClick(POINT at)
+{
+    for (const calc::TCalcVariant variant : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
+        const RECT area = scaled(panel::captionArea(variant).rect, m_dpi);
+        if (!PtInRect(&area, at))
+            continue;
+        switch (variant) {
+        case calc::cvT1T2: Image2Click(); break;
+        case calc::cvT1E: Image3Click(); break;
+        case calc::cvT2E: Image4Click(); break;
+        }
+    }
 }
 
 // ---- messages ----------------------------------------------------------------------------
@@ -567,7 +478,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(m_window, &ps);
-        paint(dc);
+        drawing::paintPanel(m_window, dc, *m_fonts, m_panelBrush, picture(panel::control(panel::Role::Title).picture),
+                            m_dpi);
         EndPaint(m_window, &ps);
         return 0;
     }
@@ -576,11 +488,12 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         HDC dc = reinterpret_cast<HDC>(wParam);
         const HWND control = reinterpret_cast<HWND>(lParam);
         for (int i = 0; i < 3; ++i) {
-            if (control == m_edits[i].window) {
-                const form::Rgb colour = m_core.colour(form::Field(i));
+            if (control == m_edits[i]->handle()) {
+                const form::Rgb colour = m_calc.colour(form::Field(i));
                 SetTextColor(dc, RGB(colour.r, colour.g, colour.b));
-                SetBkColor(dc, m_core.whiteBackground() ? RGB(255, 255, 255) : GetSysColor(COLOR_WINDOW));
-                return reinterpret_cast<LRESULT>(fieldBrush());
+                SetBkColor(dc, m_calc.whiteBackground() ? RGB(255, 255, 255) : GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<LRESULT>(m_calc.whiteBackground() ? m_whiteBrush
+                                                                          : GetSysColorBrush(COLOR_WINDOW));
             }
         }
         SetBkColor(dc, kWindowColor);
@@ -595,44 +508,35 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case WM_COMMAND: {
-        const int id = LOWORD(wParam);
+        const HWND control = reinterpret_cast<HWND>(lParam);
         const int code = HIWORD(wParam);
-        for (int i = 0; i < 3; ++i) {
-            if (id == kRadioIds[i] && (code == BN_CLICKED || code == BN_DOUBLECLICKED))
-                check(i);
-            if (id == kFieldIds[i] && code == EN_CHANGE && !m_rendering && !m_edits[i].composing)
-                txtT1Change(form::Field(i));
+        for (const calc::TCalcVariant variant : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
+            if (control == radio(variant) && (code == BN_CLICKED || code == BN_DOUBLECLICKED))
+                check(variant);
+        }
+        for (const auto &e : m_edits) {
+            if (control == e->handle() && code == EN_CHANGE)
+                e->changed();
         }
         return 0;   // Enter and Escape (IDOK, IDCANCEL) do nothing here
     }
-    case WM_LBUTTONDOWN: {
-        const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        for (int i = 0; i < 3; ++i) {
-            const RECT area{win::scaled(kCaptionAreas[i].x, m_dpi), win::scaled(kCaptionAreas[i].y, m_dpi),
-                            win::scaled(kCaptionAreas[i].x + kCaptionArea.cx, m_dpi),
-                            win::scaled(kCaptionAreas[i].y + kCaptionArea.cy, m_dpi)};
-            if (PtInRect(&area, at)) {
-                switch (i) {
-                case 0: Image2Click(); break;
-                case 1: Image3Click(); break;
-                default: Image4Click(); break;
-                }
-            }
-        }
+    case WM_LBUTTONDOWN:
+        captionClick({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
-    }
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
             if (focus && IsChild(m_window, focus))
                 m_focus = focus;
         } else {
-            SetFocus(m_focus ? m_focus : m_radios[0]);
+            SetFocus(m_focus ? m_focus : radio(panel::kFirstVariant));
         }
         return 0;
     case WM_TIMER:
         if (wParam == kAnnouncementTimer)
             typingPaused();
+        else if (wParam == kCueTimer)
+            showCue();
         return 0;
     case WM_SETTINGCHANGE:
         readDecimalSeparator();
@@ -655,22 +559,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK TForm1::radioProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR index,
-                                   DWORD_PTR self)
+LRESULT TForm1::handleRadio(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, &TForm1::radioProc, index);
-    try {
-        return reinterpret_cast<TForm1 *>(self)->handleRadio(int(index), message, wParam, lParam);
-    } catch (const std::exception &error) {
-        win::showError(GetParent(window), win::widen(error.what()));
-    }
-    return 0;
-}
-
-LRESULT TForm1::handleRadio(int index, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    HWND window = m_radios[std::size_t(index)];
     switch (message) {
     case WM_GETDLGCODE:
         return DefSubclassProc(window, message, wParam, lParam) | DLGC_WANTARROWS;
@@ -678,136 +568,16 @@ LRESULT TForm1::handleRadio(int index, UINT message, WPARAM wParam, LPARAM lPara
         switch (wParam) {
         case VK_LEFT:
         case VK_UP:
-            moveFocusFromRadio(index, -1);
+            moveFocusFromRadio(window, -1);
             return 0;
         case VK_RIGHT:
         case VK_DOWN:
-            moveFocusFromRadio(index, +1);
+            moveFocusFromRadio(window, +1);
             return 0;
         default:
             break;
         }
         break;
-    default:
-        break;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TForm1::editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR field,
-                                  DWORD_PTR self)
-{
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, &TForm1::editProc, field);
-    try {
-        return reinterpret_cast<TForm1 *>(self)->handleEdit(form::Field(field), message, wParam, lParam);
-    } catch (const std::exception &error) {
-        win::showError(GetParent(window), win::widen(error.what()));
-    }
-    return 0;
-}
-
-LRESULT TForm1::handleEdit(form::Field field, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    Edit &e = edit(field);
-    HWND window = e.window;
-    switch (message) {
-    case WM_GETDLGCODE: {
-        // Enter and Escape are keys for the field (they are refused there), not the
-        // dialog's default and cancel buttons.
-        LRESULT code = DefSubclassProc(window, message, wParam, lParam);
-        if (lParam && (wParam == VK_RETURN || wParam == VK_ESCAPE))
-            code |= DLGC_WANTMESSAGE;
-        return code;
-    }
-    case WM_CHAR:
-    case WM_IME_CHAR: {
-        const auto c = wchar_t(wParam);
-        if (message == WM_CHAR) {
-            switch (c) {
-            case 0x01:   // Ctrl+A
-                SendMessageW(window, EM_SETSEL, 0, -1);
-                return 0;
-            case 0x03:   // Ctrl+C
-                SendMessageW(window, WM_COPY, 0, 0);
-                return 0;
-            case 0x16:   // Ctrl+V
-                SendMessageW(window, WM_PASTE, 0, 0);
-                return 0;
-            case 0x18:   // Ctrl+X
-                SendMessageW(window, WM_CUT, 0, 0);
-                return 0;
-            default:
-                break;
-            }
-        }
-        // A character beyond the Basic Multilingual Plane comes in two messages; it is
-        // one piece of typing.
-        if (IS_HIGH_SURROGATE(c)) {
-            e.highSurrogate = c;
-            return 0;
-        }
-        std::u16string typed;
-        if (IS_LOW_SURROGATE(c) && e.highSurrogate)
-            typed += char16_t(e.highSurrogate);
-        e.highSurrogate = 0;
-        typed += char16_t(c);
-        txtT1KeyPress(field, typed);
-        return 0;
-    }
-    case WM_KEYDOWN: {
-        const bool shift = GetKeyState(VK_SHIFT) < 0;
-        const bool control = GetKeyState(VK_CONTROL) < 0;
-        if (wParam == VK_INSERT && shift && !control) {
-            SendMessageW(window, WM_PASTE, 0, 0);
-            return 0;
-        }
-        if (wParam == VK_DELETE && shift && !control) {
-            SendMessageW(window, WM_CUT, 0, 0);
-            return 0;
-        }
-        break;   // Delete and the rest: the field edits, EN_CHANGE tells the core
-    }
-    case WM_PASTE:
-        pasteClipboard(field);
-        return 0;
-    case WM_UNDO:
-    case EM_UNDO:
-    case EM_CANUNDO:
-        return 0;
-    case WM_IME_STARTCOMPOSITION:
-        e.composing = true;
-        SendMessageW(window, EM_GETSEL, WPARAM(&e.compositionStart), LPARAM(&e.compositionEnd));
-        break;
-    case WM_IME_COMPOSITION:
-        if (lParam & GCS_RESULTSTR) {
-            // The commit goes through the key rules as one piece of typing, typed where
-            // the composition began.
-            std::u16string committed;
-            if (HIMC context = ImmGetContext(window)) {
-                const LONG bytes = ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
-                if (bytes > 0) {
-                    committed.resize(std::size_t(bytes) / sizeof(char16_t));
-                    ImmGetCompositionStringW(context, GCS_RESULTSTR, committed.data(), DWORD(bytes));
-                }
-                ImmReleaseContext(window, context);
-            }
-            render();
-            SendMessageW(window, EM_SETSEL, e.compositionStart, e.compositionEnd);
-            if (!committed.empty())
-                txtT1KeyPress(field, committed);
-            if (lParam & GCS_COMPSTR)
-                return DefSubclassProc(window, message, wParam, lParam & ~LPARAM(GCS_RESULTSTR));
-            return 0;
-        }
-        break;
-    case WM_IME_ENDCOMPOSITION: {
-        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-        e.composing = false;
-        if (toU16(windowText(window)) != m_core.text(field))
-            render();   // a composition given up leaves what the field held
-        return result;
-    }
     default:
         break;
     }

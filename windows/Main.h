@@ -4,21 +4,27 @@
 // the backdrop. Its fields are native EDIT controls and its variants native radio buttons;
 // every rule of the form (which keys pass, what a paste does, which field is computed, the
 // results) is form::Calculator's, and the handlers below only hand it the events and show
-// what it then holds.
+// what it then holds. Where each control stands, what it is called and what the panel
+// says come from form/panel.h.
 
 #include "form/Calculator.h"
+#include "form/panel.h"
 #include "windows/Obrazky.h"
+#include "windows/drawing.h"
+#include "windows/edit.h"
 #include "windows/platform.h"
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 class TForm1
 {
 public:
-    static constexpr int ClientWidth = 688;
-    static constexpr int ClientHeight = 376;
+    static constexpr int ClientWidth = form::panel::kWidth;
+    static constexpr int ClientHeight = form::panel::kHeight;
 
     explicit TForm1(HWND owner);
     TForm1(const TForm1 &) = delete;
@@ -28,6 +34,9 @@ public:
     HWND handle() const { return m_window; }
     // Centred on the monitor the backdrop covers.
     void centre();
+
+    // The commentary's words to show now (empty: none), for the backdrop to show below.
+    std::function<void(std::u16string_view words)> OnCue;
 
     // The handlers, named after their controls and events.
     void FormCreate();
@@ -45,70 +54,61 @@ public:
     void chkT1T2Click();
     void chkT1EClick();
     void chkT2EClick();
-    // A piece of typing in a field (one character, a surrogate pair or an input method's
-    // commit): the core decides; a refusal beeps.
-    void txtT1KeyPress(form::Field field, std::u16string_view typed);
-    // The field's text changed by an edit that typed nothing (Delete, cut, or a change the
-    // field made on its own): the core hears the new text.
-    void txtT1Change(form::Field field);
+    // A piece of typing in a field (a character, a control character, a surrogate pair or
+    // an input method's commit): the core decides; a refusal beeps.
+    void txtT1KeyPress(controls::TEdit &sender, std::u16string_view typed);
+    // The field's text changed by something other than the keys and the program (another
+    // program or UI Automation setting it, the context menu's Delete or Cut, the Delete
+    // key): a write from outside, which the core takes or refuses.
+    void txtT1Change(controls::TEdit &sender);
     // A paste or drop into a field.
-    void txtT1Paste(form::Field field, std::u16string_view text);
+    void txtT1Paste(controls::TEdit &sender, std::u16string_view text);
 
 private:
-    struct Fonts;
-    struct Edit {
-        HWND window = nullptr;
-        HWND label = nullptr;
-        wchar_t highSurrogate = 0;
-        bool composing = false;
-        DWORD compositionStart = 0;
-        DWORD compositionEnd = 0;
-    };
-
     friend LRESULT CALLBACK win::formProc<TForm1>(HWND, UINT, WPARAM, LPARAM);
-    static LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR field, DWORD_PTR self);
-    static LRESULT CALLBACK radioProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                      UINT_PTR index, DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handleEdit(form::Field field, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handleRadio(int index, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleRadio(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
+    std::unique_ptr<controls::TImage2> makeButton(form::panel::Role role);
     void layout();
-    void paint(HDC dc);
-    void paintCaptions(HDC dc);
     // Shows the core's three fields; `active` gets the caret where the rules left it.
     void render(int active = -1);
-    void check(int radio);
-    void selectVariant(int radio);
-    void moveFocusFromRadio(int index, int step);
-    void pasteClipboard(form::Field field);
-    void fieldChangedOnItsOwn(form::Field field);
+    void check(calc::TCalcVariant variant);
+    void selectVariant(calc::TCalcVariant variant);
+    void captionClick(POINT at);
+    void moveFocusFromRadio(HWND radio, int step);
     void readDecimalSeparator();
     void typingPaused();
-    HBRUSH fieldBrush();
+    void typed(form::Field field);
+    // The commentary's caption for the time it has played, and a timer for the next change.
+    void showCue();
+    void stopCues();
+    const win::Picture &picture(std::string_view name) const;
 
-    Edit &edit(form::Field field) { return m_edits[int(field)]; }
-    HWND tabOrder(int i) const;
+    form::Field fieldOf(const controls::TEdit &edit) const;
+    controls::TEdit &edit(form::Field field) { return *m_edits[int(field)]; }
+    HWND radio(calc::TCalcVariant variant) const { return m_radios[int(variant)]; }
+    HWND tabStop(form::panel::Role role) const;
 
     HWND m_window = nullptr;
     HWND m_owner = nullptr;
     int m_dpi = 96;
-    form::Calculator m_core;
-    std::array<HWND, 3> m_radios{};
-    std::array<Edit, 3> m_edits{};
+    form::Calculator m_calc;
+    std::array<HWND, 3> m_radios{};                            // by variant
+    std::array<std::unique_ptr<controls::TEdit>, 3> m_edits;   // by field
+    std::array<HWND, 3> m_labels{};                            // by field
     std::unique_ptr<controls::TImage2> Image21;
     std::unique_ptr<controls::TImage2> Image22;
     std::unique_ptr<controls::TImage2> Image5;
     HWND m_liveRegion = nullptr;
     HWND m_focus = nullptr;          // the control to give the focus back to on activation
-    bool m_rendering = false;        // the program itself is writing the fields
-    std::unique_ptr<Fonts> m_fonts;
+    std::unique_ptr<drawing::Fonts> m_fonts;
     HBRUSH m_panelBrush = nullptr;
     HBRUSH m_whiteBrush = nullptr;
-    win::Picture Image1;             // the title
-    win::Picture Kom, KomCer, KomNop, KomCerNop, m_close;
+    std::map<std::string_view, win::Picture> m_pictures;   // by the panel's picture names
+    ULONGLONG m_playStart = 0;
+    bool m_playing = false;
 };
 
 extern TForm1 *Form1;

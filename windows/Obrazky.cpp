@@ -1,6 +1,5 @@
 #include "windows/Obrazky.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 namespace controls {
@@ -9,7 +8,7 @@ TImage2::TImage2(HWND parent, int id, const wchar_t *name)
 {
     m_window = CreateWindowExW(0, L"BUTTON", name, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 0, 0, 0, 0,
                                parent, reinterpret_cast<HMENU>(INT_PTR(id)), nullptr, nullptr);
-    SetWindowSubclass(m_window, &TImage2::subclass, 1, reinterpret_cast<DWORD_PTR>(this));
+    win::subclass<&TImage2::onMessage>(m_window, this);
 }
 
 void TImage2::setPicture(const win::Picture *picture)
@@ -40,15 +39,7 @@ void TImage2::fire(const Event &event)
         event(*this);
 }
 
-LRESULT CALLBACK TImage2::subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR, DWORD_PTR self)
-{
-    if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, &TImage2::subclass, 1);
-    return reinterpret_cast<TImage2 *>(self)->handle(message, wParam, lParam);
-}
-
-LRESULT TImage2::handle(UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT TImage2::onMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_MOUSEMOVE:

@@ -35,9 +35,7 @@ public:
     Event OnMouseLeave;
 
 private:
-    static LRESULT CALLBACK subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR id, DWORD_PTR self);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void fire(const Event &event);
 
     HWND m_window = nullptr;

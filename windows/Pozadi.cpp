@@ -1,11 +1,24 @@
 #include "windows/Pozadi.h"
 
 #include "windows/Main.h"
+#include "windows/drawing.h"
+#include "windows/ids.h"
 #include "windows/platform.h"
 
 #include <stdexcept>
 
 TForm2 *Form2 = nullptr;
+
+namespace {
+
+// The commentary's captions as the web page shows them: a band of 40 of the panel's pixels
+// below it, the text 20 pixels high, 6 below the panel's edge and 8 in from its sides.
+constexpr int kCueBand = 40;
+constexpr int kCuePixels = 20;
+constexpr int kCueTop = 6;
+constexpr int kCueSide = 8;
+
+} // namespace
 
 TForm2::TForm2(const std::wstring &title)
 {
@@ -30,7 +43,48 @@ TForm2::TForm2(const std::wstring &title)
                                nullptr, nullptr, windowClass.hInstance, this);
     if (!m_window)
         throw std::runtime_error("Okno pozadí nelze vytvořit");
+    // Hidden and empty until the commentary plays: the black costs nothing more meanwhile.
+    // A STATIC takes no focus and, shown with SW_SHOWNA, activates nothing.
+    m_cue = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, m_window,
+                            reinterpret_cast<HMENU>(INT_PTR(ids::commentary)), windowClass.hInstance, nullptr);
     cover();
+}
+
+void TForm2::placeCue()
+{
+    if (!m_calculator)
+        return;
+    const int dpi = win::dpiOf(m_window);
+    if (m_cueFont)
+        DeleteObject(m_cueFont);
+    m_cueFont = drawing::makeFont(form::panel::Typeface::Narrow, win::scaled(kCuePixels, dpi), false);
+    SendMessageW(m_cue, WM_SETFONT, WPARAM(m_cueFont), FALSE);
+    RECT panel;
+    GetWindowRect(m_calculator->handle(), &panel);
+    MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&panel), 2);
+    const int side = win::scaled(kCueSide, dpi);
+    const int top = win::scaled(kCueTop, dpi);
+    SetWindowPos(m_cue, nullptr, panel.left + side, panel.bottom + top, panel.right - panel.left - 2 * side,
+                 win::scaled(kCueBand, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm2::showCue(std::u16string_view words)
+{
+    const std::wstring text(words.begin(), words.end());   // UTF-16 both
+    wchar_t shown[256] = {};
+    GetWindowTextW(m_cue, shown, int(std::size(shown)));
+    if (text == shown)
+        return;
+    if (text.empty()) {
+        ShowWindow(m_cue, SW_HIDE);
+        SetWindowTextW(m_cue, L"");
+        return;
+    }
+    SetWindowTextW(m_cue, text.c_str());
+    if (!IsWindowVisible(m_cue)) {
+        placeCue();
+        ShowWindow(m_cue, SW_SHOWNA);
+    }
 }
 
 void TForm2::cover()
@@ -79,6 +133,7 @@ LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam)
         cover();
         if (m_calculator)
             m_calculator->centre();
+        placeCue();
         return 0;
     case WM_QUERYENDSESSION:
         // Before log-off or shut-down the calculator's close query is asked too, and it
@@ -86,6 +141,14 @@ LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_calculator)
             m_calculator->FormCloseQuery();
         return TRUE;
+    case WM_CTLCOLORSTATIC:
+        if (reinterpret_cast<HWND>(lParam) == m_cue) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, RGB(255, 255, 255));
+            SetBkColor(dc, RGB(0, 0, 0));
+            return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+        }
+        break;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -2,13 +2,15 @@
 
 // TForm2: the black backdrop that covers the monitor. It is the program's main window and
 // owns its one task-bar entry, titled after the program file; the calculator is owned by it
-// and comes to the front whenever the backdrop is activated.
+// and comes to the front whenever the backdrop is activated. While the commentary plays,
+// its words show on the black below the calculator.
 
 #include "windows/platform.h"
 
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 class TForm1;
 
@@ -22,6 +24,8 @@ public:
     HWND handle() const { return m_window; }
     void setCalculator(TForm1 *calculator) { m_calculator = calculator; }
     void show();
+    // The commentary's words below the calculator; empty hides them.
+    void showCue(std::u16string_view words);
 
     void FormActivate();
 
@@ -30,9 +34,13 @@ private:
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Covers the monitor the window is on (the primary one at start).
     void cover();
+    // The caption band below the calculator, as wide as the panel.
+    void placeCue();
 
     HWND m_window = nullptr;
     TForm1 *m_calculator = nullptr;
+    HWND m_cue = nullptr;     // a STATIC, hidden while nothing plays
+    HFONT m_cueFont = nullptr;
 };
 
 extern TForm2 *Form2;

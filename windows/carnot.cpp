@@ -23,6 +23,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         static TForm2 backdrop(title);
         static TForm1 calculator(backdrop.handle());
         backdrop.setCalculator(&calculator);
+        calculator.OnCue = [](std::u16string_view words) { backdrop.showCue(words); };
         backdrop.show();
 
         MSG message;

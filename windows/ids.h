@@ -4,17 +4,15 @@
 // that tests and assistive tools can find a control by number as well as by class and name;
 // a control keeps its number for good once a release has shipped it.
 //
-//   101 chkT1T2   radio button "Známe T₁ a T₂"  (BUTTON, BS_AUTORADIOBUTTON, WS_GROUP)
-//   102 chkT1E    radio button "Známe T₁ a η"
-//   103 chkT2E    radio button "Známe T₂ a η"
-//   111 txtT1     field "T₁ – teplota ohřívače [K]"  (EDIT)
-//   112 txtT2     field "T₂ – teplota chladiče [K]"
-//   113 txtE      field "η – účinnost [%]"
+//   101-103       the radio buttons chkT1T2, chkT1E, chkT2E (BUTTON, BS_AUTORADIOBUTTON;
+//                 the first one WS_GROUP)
+//   111-113       the fields txtT1, txtT2, txtE (EDIT)
 //   121-123       zero-size STATIC label holding each field's name, just before it
-//   131 Image21   play  "Přehrát komentář"   (BUTTON, owner-drawn picture)
-//   132 Image22   stop  "Zastavit komentář"
-//   133 Image5    close "Zavřít"
+//   131-133       the picture buttons Image21 (play), Image22 (stop), Image5 (close)
+//                 (BUTTON, owner-drawn)
 //   140           zero-size STATIC holding the last announcement (a polite live region)
+//   150           the backdrop's STATIC showing the commentary's words while it plays
+// Their names and descriptions are the panel's (form/panel.h).
 namespace ids {
 
 inline constexpr int chkT1T2 = 101;
@@ -30,5 +28,6 @@ inline constexpr int Image21 = 131;
 inline constexpr int Image22 = 132;
 inline constexpr int Image5 = 133;
 inline constexpr int announcer = 140;
+inline constexpr int commentary = 150;
 
 } // namespace ids

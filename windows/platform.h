@@ -5,6 +5,7 @@
 // WIC, the typefaces), the screen's scale and a small owner of COM pointers.
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <exception>
 #include <string>
@@ -89,6 +90,30 @@ LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         showError(window, widen(error.what()));
     }
     return 0;
+}
+
+// Subclasses a control so that its messages go to owner->*handler(window, message, wParam,
+// lParam) first; the handler passes on what it leaves alone with DefSubclassProc. As with a
+// form, an exception that no handler expected goes to the error box. One instantiation per
+// handler, so that one owner can subclass several controls with different handlers.
+template <auto handler, typename Owner>
+LRESULT CALLBACK subclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR owner)
+{
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, &subclassProc<handler, Owner>, 0);
+    try {
+        return (reinterpret_cast<Owner *>(owner)->*handler)(window, message, wParam, lParam);
+    } catch (const std::exception &error) {
+        showError(GetParent(window), widen(error.what()));
+    }
+    return 0;
+}
+
+template <auto handler, typename Owner>
+void subclass(HWND window, Owner *owner)
+{
+    SetWindowSubclass(window, &subclassProc<handler, Owner>, 0, reinterpret_cast<DWORD_PTR>(owner));
 }
 
 // Throws with a readable message when a Windows call failed.

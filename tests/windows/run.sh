@@ -6,6 +6,9 @@
 #             native build's (the native calc_examples as the last argument)
 #   drive     tst_windows.exe drives carnot.exe by window messages, under an English and a
 #             Czech locale (point and comma as the separator)
+#   behaviour the shared table of behaviour (tests/behaviour/table.txt) by behaviour.exe,
+#             with keys and clicks as real input and the tones counted as X bells by the
+#             native counter (its path as the last argument)
 #   keys      real X key events (xdotool) on the Czech layout: digits typed with Shift, dead
 #             keys refused
 #   look      a screenshot of carnot.exe against one of the desktop program (its path as the
@@ -74,6 +77,24 @@ drive)
     wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" | tr -d '\r'
     echo "-- again under a Czech locale (decimal comma)"
     LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" | tr -d '\r'
+    ;;
+behaviour)
+    [[ -n "$native" ]] || fail "behaviour needs the bell counter"
+    bells="$work/bells.txt"
+    rm -f "$bells"
+    "$native" "$bells" &
+    counter=$!
+    for i in $(seq 1 100); do
+        [[ -s "$bells" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$bells" ]] || fail "the bell counter did not start"
+    status=0
+    wine "$work/behaviour.exe" "$(winpath "$out/carnot.exe")" "$(winpath "$root/tests/behaviour/table.txt")" \
+        "$(winpath "$bells")" >"$work/behaviour.txt" || status=$?
+    kill "$counter" 2>/dev/null || true
+    tr -d '\r' <"$work/behaviour.txt"
+    [[ $status == 0 ]] || fail "behaviour: $status scenarios failed"
     ;;
 keys)
     setxkbmap cz

@@ -7,6 +7,7 @@
 //        tst_windows.exe --field T1|T2|E   prints the text of a field of the running program
 // Prints a line per failure and "N passed, N failed"; the exit status is the failures.
 
+#include "form/panel.h"
 #include "windows/ids.h"
 
 #include <windows.h>
@@ -45,6 +46,19 @@ void expect(bool ok, const std::string &what)
 void expectText(const std::wstring &actual, const std::wstring &wanted, const std::string &what)
 {
     expect(actual == wanted, what + ": \"" + narrow(actual) + "\", expected \"" + narrow(wanted) + "\"");
+}
+
+// Waits until the condition holds, checking every 20 ms; false if it never did in 10 s.
+template <typename Condition>
+bool waitFor(Condition condition)
+{
+    const ULONGLONG until = GetTickCount64() + 10000;
+    while (!condition()) {
+        if (GetTickCount64() > until)
+            return condition();
+        Sleep(20);
+    }
+    return true;
 }
 
 std::wstring textOf(HWND window)
@@ -355,8 +369,52 @@ void announcement(const Controls &c)
     select(c, 0);
     type(c.fields[0], L"500");
     type(c.fields[1], L"300");
-    Sleep(900);   // the program speaks once typing has paused for half a second
-    expectText(textOf(c.announcement), L"Účinnost " + localised(L"40.00") + L" %", "announcement");
+    // The program speaks once typing has paused for half a second.
+    const std::wstring wanted = L"Účinnost " + localised(L"40.00") + L" %";
+    waitFor([&] { return textOf(c.announcement) == wanted; });
+    expectText(textOf(c.announcement), wanted, "announcement");
+}
+
+HWND focusOf(HWND form)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
+    return info.hwndFocus;
+}
+
+// While the commentary plays, its words show on the black below the panel, timed from the
+// play click; showing them takes neither the focus nor the activation.
+void commentaryCaptions(const Carnot &app, const Controls &c)
+{
+    const auto cue = [](int i) {
+        const std::u16string_view text = form::panel::kCues[i].text;
+        return std::wstring(text.begin(), text.end());
+    };
+    HWND caption = GetDlgItem(app.backdrop, ids::commentary);
+    expect(caption && !IsWindowVisible(caption) && textOf(caption).empty(), "no commentary caption before playing");
+    const HWND focus = focusOf(app.form);
+
+    SendMessageW(c.play, BM_CLICK, 0, 0);
+    expect(waitFor([&] { return textOf(caption) == cue(0) && IsWindowVisible(caption); }),
+           "the commentary's first words show after the play click");
+    RECT panel;
+    RECT band;
+    GetWindowRect(app.form, &panel);
+    GetWindowRect(caption, &band);
+    expect(band.top >= panel.bottom && band.left >= panel.left && band.right <= panel.right
+                   && (band.left + band.right) / 2 == (panel.left + panel.right) / 2,
+           "the caption is centred below the panel");
+    expect(focusOf(app.form) == focus && GetForegroundWindow() == app.form,
+           "the caption takes neither the focus nor the activation");
+    expect(waitFor([&] { return textOf(caption) == cue(1); }), "the second sentence follows in its time");
+
+    // A new play starts the words again from the beginning; stop clears them.
+    SendMessageW(c.play, BM_CLICK, 0, 0);
+    expect(waitFor([&] { return textOf(caption) == cue(0); }), "a new play shows the first words again");
+    SendMessageW(c.stop, BM_CLICK, 0, 0);
+    expect(waitFor([&] { return textOf(caption).empty() && !IsWindowVisible(caption); }),
+           "stop clears and hides the caption");
 }
 
 void geometry(const Carnot &app)
@@ -455,6 +513,7 @@ int wmain(int argc, wchar_t **argv)
         pastes(c);
         variantSwitches(app.form, c);
         announcement(c);
+        commentaryCaptions(app, c);
     }
     endings(exe);
     std::printf("%d passed, %d failed\n", passed, failed);
