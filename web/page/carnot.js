@@ -115,6 +115,7 @@
             const caret = calc.caret(fieldIds[active]);
             fields[active].setSelectionRange(caret, caret);
         }
+        drawDiagram();
         page.lastShown = performance.now();
         clearTimeout(pause);
         pause = setTimeout(announce, typingPause);
@@ -126,6 +127,101 @@
         const words = calc ? calc.takeAnnouncement() : '';
         if (words)
             spoken.textContent = words;
+    }
+
+    // The diagram of the engine below the band, on request: the button in the band, or an
+    // address ending in #diagram. Its style and its typeface (diagram.css) load when it is
+    // first asked for, so that the page without it loads what it always has. It shows the
+    // core's drawing of the form as it stands, redrawn with the fields: shapes and texts in
+    // the diagram's own units, which the SVG's view box scales to the room the style gives it.
+    const diagramButton = $('diagram-button');
+    const svgSpace = 'http://www.w3.org/2000/svg';
+    let diagram = null;          // the SVG and its description, once made
+    let diagramOn = false;
+    let diagramStyle = null;     // resolves once diagram.css and its typeface are there
+
+    // Resolves to whether the style is there; one that failed (offline before the service
+    // worker kept it) is asked for again the next time.
+    function loadDiagramStyle() {
+        diagramStyle = diagramStyle || new Promise((resolve) => {
+            const link = document.createElement('link');
+            link.rel = 'stylesheet';
+            link.href = 'diagram.css';
+            link.onload = () => resolve(true);
+            link.onerror = () => {
+                link.remove();
+                diagramStyle = null;
+                resolve(false);
+            };
+            document.head.append(link);
+        }).then((loaded) => loaded && document.fonts.load('16px "Carnot Sans"').then(() => true, () => true));
+        return diagramStyle;
+    }
+
+    // One image for assistive technology, named by the core and described by the split in
+    // words (a hidden paragraph, which the description reads although it is not shown).
+    function makeDiagram() {
+        if (diagram)
+            return;
+        const svg = document.createElementNS(svgSpace, 'svg');
+        svg.id = 'diagram';
+        svg.setAttribute('role', 'img');
+        svg.setAttribute('aria-describedby', 'diagram-description');
+        const description = document.createElement('p');
+        description.id = 'diagram-description';
+        description.hidden = true;
+        $('band').after(svg, description);
+        diagram = { svg, description };
+    }
+
+    function drawDiagram() {
+        if (!diagramOn || !diagram || !calc)
+            return;
+        const drawing = calc.drawing();
+        const items = [];
+        for (const shape of drawing.shapes) {
+            const polygon = document.createElementNS(svgSpace, 'polygon');
+            polygon.setAttribute('points', shape.points.join(' '));
+            polygon.setAttribute('class', shape.paint);
+            items.push(polygon);
+        }
+        for (const label of drawing.labels) {
+            const text = document.createElementNS(svgSpace, 'text');
+            text.setAttribute('x', label.x);
+            text.setAttribute('y', label.y);
+            text.setAttribute('font-size', label.size);
+            text.setAttribute('text-anchor', label.anchor);
+            text.setAttribute('class', label.paint);
+            text.textContent = label.text;
+            items.push(text);
+        }
+        const { svg, description } = diagram;
+        svg.setAttribute('viewBox', `0 0 ${drawing.width} ${drawing.height}`);
+        svg.setAttribute('aria-label', drawing.name);
+        svg.replaceChildren(...items);
+        if (description.textContent !== drawing.description)
+            description.textContent = drawing.description;
+    }
+
+    // Turns the diagram on or off; the address says which, so that a reload keeps it.
+    function showDiagram(on) {
+        diagramOn = on;
+        diagramButton.setAttribute('aria-pressed', String(on));
+        if ((location.hash === '#diagram') !== on)
+            history.replaceState(history.state, '', on ? '#diagram' : location.pathname + location.search);
+        if (!on) {
+            delete document.documentElement.dataset.diagram;
+            return;
+        }
+        loadDiagramStyle().then((loaded) => {
+            if (!loaded && diagramOn)
+                showDiagram(false);
+            if (!diagramOn || page.ended)
+                return;
+            makeDiagram();
+            drawDiagram();
+            document.documentElement.dataset.diagram = 'on';
+        });
     }
 
     function selection(field) {
@@ -454,14 +550,18 @@
         commentary.addEventListener('pause', () => playing(false));
         commentary.addEventListener('ended', () => playing(false));
 
-        // A click on the black backdrop asks for full screen, where the browser allows it.
+        // A click on the black backdrop, or the diagram on it, asks for full screen, where the
+        // browser allows it.
         $('Form2').addEventListener('click', (e) => {
-            if ((e.target !== e.currentTarget && e.target !== captions) || page.ended
-                || document.fullscreenElement)
+            const backdrop = e.target === e.currentTarget || e.target === captions
+                || e.target === $('band') || (diagram && diagram.svg.contains(e.target));
+            if (!backdrop || page.ended || document.fullscreenElement)
                 return;
             if (document.fullscreenEnabled)
                 document.documentElement.requestFullscreen().catch(() => {});
         });
+        diagramButton.addEventListener('click', () => showDiagram(!diagramOn));
+        window.addEventListener('hashchange', () => showDiagram(location.hash === '#diagram'));
         window.addEventListener('languagechange', () => {
             if (calc)
                 calc.setDecimalSeparator(decimalSeparator());
@@ -494,6 +594,8 @@
     // the first variant's radio button through the page's autofocus, and the start never
     // moves it: a pupil may be typing already.
     wire();
+    if (location.hash === '#diagram')
+        showDiagram(true);
     fields[0].readOnly = false;
     fields[1].readOnly = false;
     document.documentElement.dataset.wired = 'true';
