@@ -5,11 +5,13 @@
 
 #include "form/Calculator.h"
 #include "form/diagram.h"
+#include "form/utf.h"
 
 #include <emscripten/bind.h>
-#include <emscripten/val.h>
 
+#include <cmath>
 #include <string>
+#include <string_view>
 
 using namespace emscripten;
 using form::Calculator;
@@ -45,46 +47,93 @@ const char *anchorName(Drawing::Anchor anchor)
     return "start";
 }
 
-// The diagram of the form as it stands, as plain JavaScript objects (rather than Embind's
-// vector handles, which the page would have to delete after every keystroke):
-//   { name, description, shapes: [{ paint, points: [x0, y0, x1, y1, ...] }],
-//     labels: [{ x, y, size, anchor, paint, text }] }
-// in the diagram's own units, Drawing::kWidth x Drawing::kHeight.
-val drawing(const Calculator &calculator)
+// To a hundredth of the diagram's unit, far below a pixel at any size it is shown (this
+// build's library has no shortest form of a double).
+void appendNumber(std::string &out, double value)
+{
+    long long hundredths = std::llround(value * 100);
+    if (hundredths < 0) {
+        out += '-';
+        hundredths = -hundredths;
+    }
+    out += std::to_string(hundredths / 100);
+    if (hundredths % 100) {
+        out += '.';
+        out += char('0' + hundredths % 100 / 10);
+        if (hundredths % 10)
+            out += char('0' + hundredths % 10);
+    }
+}
+
+void appendString(std::string &out, std::u16string_view text)
+{
+    out += '"';
+    for (const char c : form::toUtf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char hex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+// The diagram of the form as it stands, as JSON, which the page parses:
+//   { "name", "description", "width", "height",
+//     "shapes": [{ "paint", "points": [x0, y0, x1, y1, ...] }],
+//     "labels": [{ "x", "y", "size", "anchor", "paint", "text" }] }
+// in the diagram's own units, Drawing::kWidth x Drawing::kHeight. One string crosses into
+// JavaScript once per keystroke, where an object built property by property would cross
+// hundreds of times.
+std::string drawing(const Calculator &calculator)
 {
     const Drawing d = form::draw(form::diagram(calculator));
-    val shapes = val::array();
+    std::string out = "{\"name\":";
+    appendString(out, d.name);
+    out += ",\"description\":";
+    appendString(out, d.description);
+    out += ",\"width\":";
+    appendNumber(out, Drawing::kWidth);
+    out += ",\"height\":";
+    appendNumber(out, Drawing::kHeight);
+    out += ",\"shapes\":[";
     for (std::size_t i = 0; i < d.shapes.size(); ++i) {
         const Drawing::Shape &shape = d.shapes[i];
-        val points = val::array();
+        out += i ? ",{\"paint\":\"" : "{\"paint\":\"";
+        out += paintName(shape.paint);
+        out += "\",\"points\":[";
         for (std::size_t k = 0; k < shape.points.size(); ++k) {
-            points.set(2 * k, shape.points[k].x);
-            points.set(2 * k + 1, shape.points[k].y);
+            out += k ? "," : "";
+            appendNumber(out, shape.points[k].x);
+            out += ',';
+            appendNumber(out, shape.points[k].y);
         }
-        val item = val::object();
-        item.set("paint", paintName(shape.paint));
-        item.set("points", points);
-        shapes.set(i, item);
+        out += "]}";
     }
-    val labels = val::array();
+    out += "],\"labels\":[";
     for (std::size_t i = 0; i < d.labels.size(); ++i) {
         const Drawing::Label &label = d.labels[i];
-        val item = val::object();
-        item.set("x", label.x);
-        item.set("y", label.y);
-        item.set("size", label.size);
-        item.set("anchor", anchorName(label.anchor));
-        item.set("paint", paintName(label.paint));
-        item.set("text", label.text);
-        labels.set(i, item);
+        out += i ? ",{\"x\":" : "{\"x\":";
+        appendNumber(out, label.x);
+        out += ",\"y\":";
+        appendNumber(out, label.y);
+        out += ",\"size\":";
+        appendNumber(out, label.size);
+        out += ",\"anchor\":\"";
+        out += anchorName(label.anchor);
+        out += "\",\"paint\":\"";
+        out += paintName(label.paint);
+        out += "\",\"text\":";
+        appendString(out, label.text);
+        out += '}';
     }
-    val out = val::object();
-    out.set("name", d.name);
-    out.set("description", d.description);
-    out.set("width", Drawing::kWidth);
-    out.set("height", Drawing::kHeight);
-    out.set("shapes", shapes);
-    out.set("labels", labels);
+    out += "]}";
     return out;
 }
 

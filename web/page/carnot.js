@@ -160,6 +160,7 @@
 
     // One image for assistive technology, named by the core and described by the split in
     // words (a hidden paragraph, which the description reads although it is not shown).
+    // The shapes go in one group and the texts above them in another.
     function makeDiagram() {
         if (diagram)
             return;
@@ -167,40 +168,64 @@
         svg.id = 'diagram';
         svg.setAttribute('role', 'img');
         svg.setAttribute('aria-describedby', 'diagram-description');
+        const shapes = document.createElementNS(svgSpace, 'g');
+        const labels = document.createElementNS(svgSpace, 'g');
+        svg.append(shapes, labels);
         const description = document.createElement('p');
         description.id = 'diagram-description';
         description.hidden = true;
         $('band').after(svg, description);
-        diagram = { svg, description };
+        diagram = { svg, shapes, labels, description, text: '', drawn: null };
+    }
+
+    // The group's elements, one for each item, kept from the last drawing where it had
+    // them: a keystroke changes a few numbers and texts, and only those are written.
+    function drawItems(group, tag, items, before, write) {
+        while (group.childElementCount > items.length)
+            group.lastElementChild.remove();
+        while (group.childElementCount < items.length)
+            group.append(document.createElementNS(svgSpace, tag));
+        const elements = group.children;
+        items.forEach((item, i) => write(elements[i], item, before[i] || {}));
+    }
+
+    function drawShape(element, shape, before) {
+        const points = shape.points.join(' ');
+        if (points !== before.points?.join(' '))
+            element.setAttribute('points', points);
+        if (shape.paint !== before.paint)
+            element.setAttribute('class', shape.paint);
+    }
+
+    function drawLabel(element, label, before) {
+        for (const [name, key] of [['x', 'x'], ['y', 'y'], ['font-size', 'size'], ['text-anchor', 'anchor'],
+                                   ['class', 'paint']]) {
+            if (label[key] !== before[key])
+                element.setAttribute(name, label[key]);
+        }
+        if (label.text !== before.text)
+            element.textContent = label.text;
     }
 
     function drawDiagram() {
         if (!diagramOn || !diagram || !calc)
             return;
-        const drawing = calc.drawing();
-        const items = [];
-        for (const shape of drawing.shapes) {
-            const polygon = document.createElementNS(svgSpace, 'polygon');
-            polygon.setAttribute('points', shape.points.join(' '));
-            polygon.setAttribute('class', shape.paint);
-            items.push(polygon);
+        const text = calc.drawing();
+        if (text === diagram.text)
+            return;
+        const drawing = JSON.parse(text);
+        const drawn = diagram.drawn || { shapes: [], labels: [] };
+        const { svg, shapes, labels, description } = diagram;
+        if (!diagram.drawn) {
+            svg.setAttribute('viewBox', `0 0 ${drawing.width} ${drawing.height}`);
+            svg.setAttribute('aria-label', drawing.name);
         }
-        for (const label of drawing.labels) {
-            const text = document.createElementNS(svgSpace, 'text');
-            text.setAttribute('x', label.x);
-            text.setAttribute('y', label.y);
-            text.setAttribute('font-size', label.size);
-            text.setAttribute('text-anchor', label.anchor);
-            text.setAttribute('class', label.paint);
-            text.textContent = label.text;
-            items.push(text);
-        }
-        const { svg, description } = diagram;
-        svg.setAttribute('viewBox', `0 0 ${drawing.width} ${drawing.height}`);
-        svg.setAttribute('aria-label', drawing.name);
-        svg.replaceChildren(...items);
-        if (description.textContent !== drawing.description)
+        drawItems(shapes, 'polygon', drawing.shapes, drawn.shapes, drawShape);
+        drawItems(labels, 'text', drawing.labels, drawn.labels, drawLabel);
+        if (drawing.description !== drawn.description)
             description.textContent = drawing.description;
+        diagram.text = text;
+        diagram.drawn = drawing;
     }
 
     // Turns the diagram on or off; the address says which, so that a reload keeps it.
