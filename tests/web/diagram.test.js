@@ -325,12 +325,17 @@ test('without the diagram the page loads nothing more and looks as before, also 
     await context.close();
 });
 
-test('axe-core finds no serious or critical violation with the diagram on', async () => {
-    const page = await open({ bypassCSP: true }, `${server.base}#diagram`);
-    await typeInto(page, '#txtT1', '600');
-    await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
-    const results = await page.evaluate(() => window.axe.run(document));
-    const bad = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
-    assert.deepEqual(bad.map((v) => `${v.id}: ${v.help} ${v.nodes.map((n) => n.target + n.failureSummary).join()}`), []);
-    await page.context().close();
+test('axe-core finds no serious or critical violation with the diagram on, also in forced colours', async () => {
+    for (const forced of [false, true]) {
+        const page = await open({ bypassCSP: true }, `${server.base}#diagram`);
+        if (forced)
+            await page.emulateMedia({ forcedColors: 'active' });
+        await typeInto(page, '#txtT1', '600');
+        await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+        const results = await page.evaluate(() => window.axe.run(document));
+        const bad = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+        assert.deepEqual(bad.map((v) => `${v.id}: ${v.help} ${v.nodes.map((n) => n.target + n.failureSummary).join()}`),
+                         [], forced ? 'forced colours' : 'normal colours');
+        await page.context().close();
+    }
 });
