@@ -36,6 +36,7 @@ struct Diagram {
     struct Mark {
         std::u16string label;
         double height;
+        friend bool operator==(const Mark &, const Mark &) = default;
     };
     Mark marks[3];
 

@@ -2,7 +2,8 @@
 # Builds the web page into one folder (default build/web): the form's rules and the model
 # compiled to WebAssembly with Debian's Emscripten, the page (its HTML and style filled in
 # from the panel's description in form/panel.h), its vector pictures, icons and
-# recording, the two typefaces cut down to the characters the page shows, and the manifest
+# recording, the two typefaces cut down to the characters the page shows, the diagram's
+# style with its own typeface (loaded only when the diagram is shown), and the manifest
 # and service worker that make it an installable page that works offline. The folder works
 # opened as a file and from any static web server.
 # Usage: web/build.sh [output folder [Emscripten build folder]]
@@ -75,20 +76,34 @@ if [[ ! "$out/fonts.css" -nt "$root/web/build.sh" || "$(cat "$work/fonts.ranges"
     subset "$fonts/dejavu/DejaVuSerif-Italic.ttf" "$symbol" "Carnot Serif" italic
 } >"$out/fonts.css.new" && mv "$out/fonts.css.new" "$out/fonts.css" && echo "$ranges" >"$work/fonts.ranges"; fi
 
-# What the folder carries of others' work, with their terms: the two typefaces travel in
-# fonts.css and fast_float's reader is compiled into the WebAssembly. Boost adds only
+# The diagram's style, which the page loads only when the diagram is first shown, with its
+# paints' colours written in from the core and its own typeface at the end: DejaVu Sans,
+# cut down to the diagram's characters, as "Carnot Sans".
+diagram_ranges=$(node "$work/make_page.js" diagram-ranges)
+if [[ ! "$work/diagram-font.css" -nt "$root/web/build.sh" || "$(cat "$work/diagram.ranges" 2>/dev/null)" != "$diagram_ranges" ]]; then
+    subset "$fonts/dejavu/DejaVuSans.ttf" "$diagram_ranges" "Carnot Sans" normal >"$work/diagram-font.css"
+    echo "$diagram_ranges" >"$work/diagram.ranges"
+fi
+node "$work/make_page.js" fill "$page/diagram.css" "$out/diagram.css.new" "$out"
+cat "$work/diagram-font.css" >>"$out/diagram.css.new"
+mv "$out/diagram.css.new" "$out/diagram.css"
+
+# What the folder carries of others' work, with their terms: the typefaces travel in
+# fonts.css and diagram.css, and fast_float's reader is compiled into the WebAssembly. Boost adds only
 # compiled code, which its licence does not ask to carry a notice.
 "$root/scripts/notice.sh" "$out" It \
     fonts-liberation:"Liberation Sans Narrow, in fonts.css" \
-    fonts-dejavu-core:"DejaVu Serif, in fonts.css" \
+    fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css" \
     fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
     libfast-float-dev:"fast_float, compiled into carnot_wasm.js"
 
 # The service worker last: its cache is named after everything else in the folder, so a
-# page that changed in any file is a new version that replaces the old cache.
+# page that changed in any file is a new version that replaces the old cache. The recording
+# and the diagram's style, which the page asks for only later if at all, follow the rest.
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
-first=$(printf '%s\n' $files | grep -v '\.wav$' | quoted)
-later=$(printf '%s\n' $files | grep '\.wav$' | quoted)
+later_files='\.wav$|^diagram\.css$'
+first=$(printf '%s\n' $files | grep -Ev "$later_files" | quoted)
+later=$(printf '%s\n' $files | grep -E "$later_files" | quoted)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"

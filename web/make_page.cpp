@@ -5,6 +5,8 @@
 //
 //   make_page.js ranges
 //       prints the Unicode ranges of the two typeface subsets, Narrow then Symbol, one a line
+//   make_page.js diagram-ranges
+//       prints the Unicode ranges of the diagram's typeface subset
 //   make_page.js fill TEMPLATE OUTPUT PICTURES
 //       copies TEMPLATE to OUTPUT with every {{directive}} replaced; PICTURES is the folder
 //       of the page's pictures, whose sizes the hover pictures take
@@ -24,7 +26,11 @@
 //   {{transcript}}              the commentary's words, with start and end in seconds
 //   {{pause}}                   the typing pause, in milliseconds
 //   {{places}}                  the CSS rules of every caption's and control's place
+//   {{diagram}}                 the diagram's name, which its button shows
+//   {{paints}}                  the CSS rules of the diagram's paints, each its colour (fill
+//                               and stroke: the page's style says which shapes have a stroke)
 
+#include "form/diagram.h"
 #include "form/panel.h"
 #include "form/utf.h"
 
@@ -157,6 +163,25 @@ std::string places()
     return out;
 }
 
+// The diagram's paints as classes of its shapes and texts (web/bindings.cpp names them so),
+// filled with the colours the core gives them on the black.
+std::string paints()
+{
+    using form::Drawing;
+    const std::pair<const char *, Drawing::Paint> all[] = {
+        {"heat", Drawing::Paint::Heat}, {"work", Drawing::Paint::Work}, {"waste", Drawing::Paint::Waste},
+        {"axis", Drawing::Paint::Axis}, {"text", Drawing::Paint::Text}, {"ink", Drawing::Paint::Ink},
+    };
+    std::string out;
+    for (const auto &[name, paint] : all) {
+        const form::Rgb c = form::colour(paint);
+        const std::string rgb = "rgb(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+        out += "#diagram ." + std::string(name) + " { fill: " + rgb + "; stroke: " + rgb + "; }\n";
+    }
+    out.pop_back();   // the template's line ends the last rule
+    return out;
+}
+
 class Filler
 {
 public:
@@ -184,6 +209,10 @@ public:
             return std::to_string(kTypingPauseMs);
         if (what == "places")
             return places();
+        if (what == "paints")
+            return paints();
+        if (what == "diagram")
+            return escaped(form::draw(form::Diagram{}).name);
         if (what == "picture") {
             const Control &c = controlNamed(arg(1));
             if (c.picture.empty())
@@ -281,6 +310,10 @@ int main(int argc, char **argv)
             std::cout << kNarrowCharacters << "\n" << kSymbolCharacters << "\n";
             return 0;
         }
+        if (args.size() == 1 && args[0] == "diagram-ranges") {
+            std::cout << form::kDiagramCharacters << "\n";
+            return 0;
+        }
         if (args.size() == 4 && args[0] == "fill") {
             const std::string page = Filler(args[3]).fill(readFile(args[1]));
             std::ofstream out(args[2], std::ios::binary);
@@ -290,7 +323,7 @@ int main(int argc, char **argv)
                 throw std::runtime_error("cannot write " + args[2]);
             return 0;
         }
-        std::cerr << "usage: make_page.js ranges | fill TEMPLATE OUTPUT PICTURES\n";
+        std::cerr << "usage: make_page.js ranges | diagram-ranges | fill TEMPLATE OUTPUT PICTURES\n";
     } catch (const std::exception &e) {
         std::cerr << "make_page: " << e.what() << "\n";
     }

@@ -15,5 +15,5 @@ if [[ ! node_modules/.package-lock.json -nt package-lock.json ]]; then
     npm ci --no-audit --no-fund --loglevel=error
 fi
 shift
-(($#)) || set -- tests/web/page.test.js tests/web/screens.test.js
+(($#)) || set -- tests/web/page.test.js tests/web/screens.test.js tests/web/diagram.test.js
 exec node --test "$@"

@@ -115,6 +115,7 @@
             const caret = calc.caret(fieldIds[active]);
             fields[active].setSelectionRange(caret, caret);
         }
+        drawDiagram();
         page.lastShown = performance.now();
         clearTimeout(pause);
         pause = setTimeout(announce, typingPause);
@@ -126,6 +127,126 @@
         const words = calc ? calc.takeAnnouncement() : '';
         if (words)
             spoken.textContent = words;
+    }
+
+    // The diagram of the engine below the band, on request: the button in the band, or an
+    // address ending in #diagram. Its style and its typeface (diagram.css) load when it is
+    // first asked for, so that the page without it loads what it always has. It shows the
+    // core's drawing of the form as it stands, redrawn with the fields: shapes and texts in
+    // the diagram's own units, which the SVG's view box scales to the room the style gives it.
+    const diagramButton = $('diagram-button');
+    const svgSpace = 'http://www.w3.org/2000/svg';
+    let diagram = null;          // the SVG and its description, once made
+    let diagramOn = false;
+    let diagramStyle = null;     // resolves once diagram.css and its typeface are there
+
+    // Resolves to whether the style is there; one that failed (offline before the service
+    // worker kept it) is asked for again the next time.
+    function loadDiagramStyle() {
+        diagramStyle = diagramStyle || new Promise((resolve) => {
+            const link = document.createElement('link');
+            link.rel = 'stylesheet';
+            link.href = 'diagram.css';
+            link.onload = () => resolve(true);
+            link.onerror = () => {
+                link.remove();
+                diagramStyle = null;
+                resolve(false);
+            };
+            document.head.append(link);
+        }).then((loaded) => loaded && document.fonts.load('16px "Carnot Sans"').then(() => true, () => true));
+        return diagramStyle;
+    }
+
+    // One image for assistive technology, named by the core and described by the split in
+    // words (a hidden paragraph, which the description reads although it is not shown).
+    // The shapes go in one group and the texts above them in another.
+    function makeDiagram() {
+        if (diagram)
+            return;
+        const svg = document.createElementNS(svgSpace, 'svg');
+        svg.id = 'diagram';
+        svg.setAttribute('role', 'img');
+        svg.setAttribute('aria-describedby', 'diagram-description');
+        const shapes = document.createElementNS(svgSpace, 'g');
+        const labels = document.createElementNS(svgSpace, 'g');
+        svg.append(shapes, labels);
+        const description = document.createElement('p');
+        description.id = 'diagram-description';
+        description.hidden = true;
+        $('band').after(svg, description);
+        diagram = { svg, shapes, labels, description, text: '', drawn: null };
+    }
+
+    // The group's elements, one for each item, kept from the last drawing where it had
+    // them: a keystroke changes a few numbers and texts, and only those are written.
+    function drawItems(group, tag, items, before, write) {
+        while (group.childElementCount > items.length)
+            group.lastElementChild.remove();
+        while (group.childElementCount < items.length)
+            group.append(document.createElementNS(svgSpace, tag));
+        const elements = group.children;
+        items.forEach((item, i) => write(elements[i], item, before[i] || {}));
+    }
+
+    function drawShape(element, shape, before) {
+        const points = shape.points.join(' ');
+        if (points !== before.points?.join(' '))
+            element.setAttribute('points', points);
+        if (shape.paint !== before.paint)
+            element.setAttribute('class', shape.paint);
+    }
+
+    function drawLabel(element, label, before) {
+        for (const [name, key] of [['x', 'x'], ['y', 'y'], ['font-size', 'size'], ['text-anchor', 'anchor'],
+                                   ['class', 'paint']]) {
+            if (label[key] !== before[key])
+                element.setAttribute(name, label[key]);
+        }
+        if (label.text !== before.text)
+            element.textContent = label.text;
+    }
+
+    function drawDiagram() {
+        if (!diagramOn || !diagram || !calc)
+            return;
+        const text = calc.drawing();
+        if (text === diagram.text)
+            return;
+        const drawing = JSON.parse(text);
+        const drawn = diagram.drawn || { shapes: [], labels: [] };
+        const { svg, shapes, labels, description } = diagram;
+        if (!diagram.drawn) {
+            svg.setAttribute('viewBox', `0 0 ${drawing.width} ${drawing.height}`);
+            svg.setAttribute('aria-label', drawing.name);
+        }
+        drawItems(shapes, 'polygon', drawing.shapes, drawn.shapes, drawShape);
+        drawItems(labels, 'text', drawing.labels, drawn.labels, drawLabel);
+        if (drawing.description !== drawn.description)
+            description.textContent = drawing.description;
+        diagram.text = text;
+        diagram.drawn = drawing;
+    }
+
+    // Turns the diagram on or off; the address says which, so that a reload keeps it.
+    function showDiagram(on) {
+        diagramOn = on;
+        diagramButton.setAttribute('aria-pressed', String(on));
+        if ((location.hash === '#diagram') !== on)
+            history.replaceState(history.state, '', on ? '#diagram' : location.pathname + location.search);
+        if (!on) {
+            delete document.documentElement.dataset.diagram;
+            return;
+        }
+        loadDiagramStyle().then((loaded) => {
+            if (!loaded && diagramOn)
+                showDiagram(false);
+            if (!diagramOn || page.ended)
+                return;
+            makeDiagram();
+            drawDiagram();
+            document.documentElement.dataset.diagram = 'on';
+        });
     }
 
     function selection(field) {
@@ -454,14 +575,18 @@
         commentary.addEventListener('pause', () => playing(false));
         commentary.addEventListener('ended', () => playing(false));
 
-        // A click on the black backdrop asks for full screen, where the browser allows it.
+        // A click on the black backdrop, or the diagram on it, asks for full screen, where the
+        // browser allows it.
         $('Form2').addEventListener('click', (e) => {
-            if ((e.target !== e.currentTarget && e.target !== captions) || page.ended
-                || document.fullscreenElement)
+            const backdrop = e.target === e.currentTarget || e.target === captions
+                || e.target === $('band') || (diagram && diagram.svg.contains(e.target));
+            if (!backdrop || page.ended || document.fullscreenElement)
                 return;
             if (document.fullscreenEnabled)
                 document.documentElement.requestFullscreen().catch(() => {});
         });
+        diagramButton.addEventListener('click', () => showDiagram(!diagramOn));
+        window.addEventListener('hashchange', () => showDiagram(location.hash === '#diagram'));
         window.addEventListener('languagechange', () => {
             if (calc)
                 calc.setDecimalSeparator(decimalSeparator());
@@ -494,6 +619,8 @@
     // the first variant's radio button through the page's autofocus, and the start never
     // moves it: a pupil may be typing already.
     wire();
+    if (location.hash === '#diagram')
+        showDiagram(true);
     fields[0].readOnly = false;
     fields[1].readOnly = false;
     document.documentElement.dataset.wired = 'true';

@@ -2,8 +2,8 @@
 // folder into a cache, and from then on the page comes from there, with or without a
 // network. web/build.sh writes the folder's version and file lists in; a new version is a
 // new cache, which replaces the old one as soon as it is complete. The recording, nine
-// tenths of the folder, follows when the page asks for it once it has been idle a while,
-// so that on a slow line it does not hold up the first visit.
+// tenths of the folder, and the diagram's style follow when the page asks for them once it
+// has been idle a while, so that on a slow line they do not hold up the first visit.
 'use strict';
 const version = '@VERSION@';
 const files = @FILES@;
