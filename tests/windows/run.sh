@@ -13,6 +13,8 @@
 #             keys refused
 #   look      a screenshot of carnot.exe against one of the desktop program (its path as the
 #             last argument): captions and fields at the same pixels, within two
+#   diagram   carnot.exe --diagram with 600 K and 300 K typed: a screenshot (diagram.png in
+#             the mingw build folder's screenshots) with the diagram below the panel
 #   session   log-off (wineboot --end-session) ends the program with status 0
 #   msi       msiexec installs carnot.msi, the shortcut exists, an upgrade replaces it, and
 #             uninstalling removes everything
@@ -149,6 +151,37 @@ look)
     app=$!
     shoot "$shots/windows.xwd"
     python3 "$here/look.py" "$shots/desktop.xwd" "$shots/windows.xwd" "$shots"
+    kill "$app" 2>/dev/null || true
+    ;;
+diagram)
+    shots="$work/screenshots"
+    mkdir -p "$shots"
+    wine "$out/carnot.exe" --diagram &
+    app=$!
+    wait_for_calculator
+    field() { wine "$work/tst_windows.exe" --field "$1" | tr -d '\r'; }
+    # The keyboard starts on the checked radio button; Tab goes to txtT1, then txtT2.
+    xdotool key Tab
+    xdotool type --delay 30 '600'
+    xdotool key Tab
+    xdotool type --delay 30 '300'
+    for i in $(seq 1 100); do
+        [[ "$(field E)" == "50.00" ]] && break
+        sleep 0.1
+    done
+    [[ "$(field E)" == "50.00" ]] || fail "600 K and 300 K typed, the result is '$(field E)'"
+    # The result is shown; the screenshot is taken once the diagram shows it too.
+    status=1
+    for i in $(seq 1 20); do
+        xwd -root -silent >"$shots/diagram.xwd"
+        status=0
+        python3 "$here/look.py" --diagram "$shots/diagram.xwd" "$shots/diagram.png" >"$shots/diagram.txt" || status=$?
+        [[ $status == 0 ]] && break
+        sleep 0.5
+    done
+    cat "$shots/diagram.txt"
+    [[ $status == 0 ]] || fail "diagram: see $shots/diagram.png"
+    echo "diagram: drawn below the panel, scaled to the screen ($shots/diagram.png)"
     kill "$app" 2>/dev/null || true
     ;;
 session)
