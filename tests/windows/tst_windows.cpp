@@ -5,6 +5,7 @@
 // Built with mingw-w64 and run under Wine by tests/windows/run.sh.
 // Usage: tst_windows.exe <path of carnot.exe>
 //        tst_windows.exe --field T1|T2|E   prints the text of a field of the running program
+//        tst_windows.exe --type T1|T2 TEXT types the text into a field of the running program
 // Prints a line per failure and "N passed, N failed"; the exit status is the failures.
 
 #include "form/panel.h"
@@ -578,14 +579,17 @@ int wmain(int argc, wchar_t **argv)
         std::printf("usage: tst_windows.exe <carnot.exe>\n");
         return 2;
     }
-    if (argc == 3 && std::wstring(argv[1]) == L"--field") {
+    if ((argc == 3 && std::wstring(argv[1]) == L"--field") || (argc == 4 && std::wstring(argv[1]) == L"--type")) {
         const std::wstring which = argv[2];
         const int field = which == L"T1" ? 0 : which == L"T2" ? 1 : 2;
         HWND form = FindWindowW(L"TForm1", nullptr);
         HWND label = form ? FindWindowExW(form, nullptr, L"STATIC", kFieldNames[field]) : nullptr;
         if (!label)
             return 1;
-        std::printf("%s\n", narrow(textOf(GetWindow(label, GW_HWNDNEXT))).c_str());
+        if (argc == 4)
+            type(GetWindow(label, GW_HWNDNEXT), argv[3]);
+        else
+            std::printf("%s\n", narrow(textOf(GetWindow(label, GW_HWNDNEXT))).c_str());
         return 0;
     }
     const std::wstring exe = argv[1];
