@@ -245,7 +245,7 @@ void TForm1::centre()
     const int width = own.right - own.left;
     const int height = own.bottom - own.top;
     SetWindowPos(m_window, nullptr, area.left + (area.right - area.left - width) / 2,
-                 area.top + (area.bottom - area.top - height) / 2, 0, 0,
+                 area.top + (area.bottom - area.top - height - m_roomBelow) / 2, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -289,6 +289,8 @@ void TForm1::render(int active)
         e.select(caret, caret);
         SendMessageW(e.handle(), EM_SCROLLCARET, 0, 0);
     }
+    if (OnShow)
+        OnShow(m_calc);
 }
 
 void TForm1::readDecimalSeparator()

@@ -32,11 +32,16 @@ public:
     ~TForm1();
 
     HWND handle() const { return m_window; }
-    // Centred on the monitor the backdrop covers.
+    const form::Calculator &calculator() const { return m_calc; }
+    // Centred on the monitor the backdrop covers, together with what stands below it.
     void centre();
+    // The pixels below the panel that are centred with it (the caption band and the diagram).
+    void setRoomBelow(int pixels) { m_roomBelow = pixels; }
 
     // The commentary's words to show now (empty: none), for the backdrop to show below.
     std::function<void(std::u16string_view words)> OnCue;
+    // The form as the fields now show it, each time they are shown.
+    std::function<void(const form::Calculator &calculator)> OnShow;
 
     // The handlers, named after their controls and events.
     void FormCreate();
@@ -109,6 +114,7 @@ private:
     std::map<std::string_view, win::Picture> m_pictures;   // by the panel's picture names
     ULONGLONG m_playStart = 0;
     bool m_playing = false;
+    int m_roomBelow = 0;
 };
 
 extern TForm1 *Form1;

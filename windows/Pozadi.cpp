@@ -1,5 +1,6 @@
 #include "windows/Pozadi.h"
 
+#include "windows/Diagram.h"
 #include "windows/Main.h"
 #include "windows/drawing.h"
 #include "windows/ids.h"
@@ -17,6 +18,8 @@ constexpr int kCueBand = 40;
 constexpr int kCuePixels = 20;
 constexpr int kCueTop = 6;
 constexpr int kCueSide = 8;
+// The diagram keeps this much black between it and the screen's edges.
+constexpr int kDiagramMargin = 16;
 
 } // namespace
 
@@ -48,6 +51,39 @@ TForm2::TForm2(const std::wstring &title)
     m_cue = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, m_window,
                             reinterpret_cast<HMENU>(INT_PTR(ids::commentary)), windowClass.hInstance, nullptr);
     cover();
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::showDiagram()
+{
+    if (!m_calculator || m_diagram)
+        return;
+    m_diagram = std::make_unique<TDiagram>(m_window);
+    m_calculator->OnShow = [this](const form::Calculator &calculator) { m_diagram->show(calculator); };
+    m_diagram->show(m_calculator->calculator());
+    placeDiagram();
+}
+
+void TForm2::placeDiagram()
+{
+    if (!m_calculator || !m_diagram)
+        return;
+    const int dpi = win::dpiOf(m_window);
+    RECT client;
+    GetClientRect(m_window, &client);
+    RECT panel;
+    GetWindowRect(m_calculator->handle(), &panel);
+    const int band = win::scaled(kCueBand, dpi);
+    const int margin = win::scaled(kDiagramMargin, dpi);
+    const SIZE size = TDiagram::fitted(client.right - 2 * margin,
+                                       client.bottom - (panel.bottom - panel.top) - band - 2 * margin);
+    m_calculator->setRoomBelow(band + size.cy);
+    m_calculator->centre();
+    GetWindowRect(m_calculator->handle(), &panel);
+    MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&panel), 2);
+    SetWindowPos(m_diagram->handle(), nullptr, (client.right - size.cx) / 2, panel.bottom + band, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm2::placeCue()
@@ -133,6 +169,7 @@ LRESULT TForm2::handle(UINT message, WPARAM wParam, LPARAM lParam)
         cover();
         if (m_calculator)
             m_calculator->centre();
+        placeDiagram();
         placeCue();
         return 0;
     case WM_QUERYENDSESSION:

@@ -9,20 +9,26 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 class TForm1;
+class TDiagram;
 
 class TForm2
 {
 public:
     explicit TForm2(const std::wstring &title);
+    ~TForm2();
     TForm2(const TForm2 &) = delete;
     TForm2 &operator=(const TForm2 &) = delete;
 
     HWND handle() const { return m_window; }
     void setCalculator(TForm1 *calculator) { m_calculator = calculator; }
+    // The diagram below the calculator and its caption band (carnot.exe --diagram), the
+    // three centred as one stack; it follows every change the calculator shows.
+    void showDiagram();
     void show();
     // The commentary's words below the calculator; empty hides them.
     void showCue(std::u16string_view words);
@@ -36,11 +42,14 @@ private:
     void cover();
     // The caption band below the calculator, as wide as the panel.
     void placeCue();
+    // The diagram as large as the black leaves room for, below the caption band.
+    void placeDiagram();
 
     HWND m_window = nullptr;
     TForm1 *m_calculator = nullptr;
     HWND m_cue = nullptr;     // a STATIC, hidden while nothing plays
     HFONT m_cueFont = nullptr;
+    std::unique_ptr<TDiagram> m_diagram;   // only with the option
 };
 
 extern TForm2 *Form2;

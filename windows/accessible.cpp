@@ -83,6 +83,19 @@ void describe(HWND control, const wchar_t *name, const wchar_t *description)
                                  description);
 }
 
+void describeImage(HWND control, const wchar_t *name, const wchar_t *description)
+{
+    describe(control, name, description);
+    if (IAccPropServices *annotate = services()) {
+        VARIANT role;
+        VariantInit(&role);
+        role.vt = VT_I4;
+        role.lVal = ROLE_SYSTEM_GRAPHIC;
+        annotate->SetHwndProp(control, DWORD(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_ROLE, role);
+    }
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
 void makeLiveRegion(HWND control)
 {
     IAccPropServices *annotate = services();

@@ -13,6 +13,10 @@ namespace accessible {
 // annotation service (an old or stripped Windows) the control keeps its standard name.
 void describe(HWND control, const wchar_t *name, const wchar_t *description);
 
+// Makes a control an image (a graphic) with the name and description, and tells assistive
+// technology that the description changed.
+void describeImage(HWND control, const wchar_t *name, const wchar_t *description);
+
 // Marks a control as a polite live region, which the fallback of announce() uses.
 void makeLiveRegion(HWND control);
 

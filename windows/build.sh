@@ -33,7 +33,7 @@ fi
 # What the folder carries of others' work, with their terms.
 "$root/scripts/notice.sh" "$out" carnot.exe \
     fonts-liberation:"Liberation Sans Narrow" \
-    fonts-dejavu-core:"DejaVu Serif" \
+    fonts-dejavu-core:"DejaVu Serif and DejaVu Sans" \
     fonts-dejavu-extra:"DejaVu Serif Italic" \
     libfast-float-dev:"fast_float" \
     mingw-w64-x86-64-dev:"the mingw-w64 run-time" \

@@ -11,7 +11,35 @@
 
 #include <exception>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+namespace {
+
+// Whether the command line holds --diagram. Without arguments shell32, which splits them,
+// stays unloaded: a start without the option costs what it did before the option existed.
+bool diagramAsked(const wchar_t *arguments)
+{
+    while (*arguments == L' ' || *arguments == L'\t')
+        ++arguments;
+    if (!*arguments)
+        return false;
+    using Split = LPWSTR *(WINAPI *)(LPCWSTR, int *);
+    HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const auto split = shell ? reinterpret_cast<Split>(reinterpret_cast<void *>(
+                                       GetProcAddress(shell, "CommandLineToArgvW")))
+                             : nullptr;
+    if (!split)
+        return false;
+    int count = 0;
+    LPWSTR *argv = split(GetCommandLineW(), &count);
+    bool asked = false;
+    for (int i = 1; argv && i < count; ++i)
+        asked = asked || lstrcmpW(argv[i], L"--diagram") == 0;
+    LocalFree(argv);
+    return asked;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int)
 {
     const std::wstring title = win::applicationTitle();
     try {
@@ -24,6 +52,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         static TForm1 calculator(backdrop.handle());
         backdrop.setCalculator(&calculator);
         calculator.OnCue = [](std::u16string_view words) { backdrop.showCue(words); };
+        if (diagramAsked(arguments))
+            backdrop.showDiagram();
         backdrop.show();
 
         MSG message;

@@ -12,6 +12,8 @@
 //                 (BUTTON, owner-drawn)
 //   140           zero-size STATIC holding the last announcement (a polite live region)
 //   150           the backdrop's STATIC showing the commentary's words while it plays
+//   160           the backdrop's diagram with carnot.exe --diagram (STATIC, text "Diagram")
+//   161           its hidden STATIC child holding the diagram's description
 // Their names and descriptions are the panel's (form/panel.h).
 namespace ids {
 
@@ -29,5 +31,7 @@ inline constexpr int Image22 = 132;
 inline constexpr int Image5 = 133;
 inline constexpr int announcer = 140;
 inline constexpr int commentary = 150;
+inline constexpr int diagram = 160;
+inline constexpr int diagramDescription = 161;
 
 } // namespace ids

@@ -132,12 +132,16 @@ void drawPicture(HDC dc, const Picture &picture, int x, int y, int dpi)
 
 void loadTypefaces()
 {
-    for (const wchar_t *name : {L"NARROW", L"SERIF", L"SERIFITALIC"}) {
-        const std::string_view font = resourceBytes(name, MAKEINTRESOURCEW(10));
-        DWORD count = 0;
-        if (!AddFontMemResourceEx(const_cast<char *>(font.data()), DWORD(font.size()), nullptr, &count))
-            throw std::runtime_error("Písmo programu nelze načíst");
-    }
+    for (const wchar_t *name : {L"NARROW", L"SERIF", L"SERIFITALIC"})
+        loadTypeface(name);
+}
+
+void loadTypeface(const wchar_t *name)
+{
+    const std::string_view font = resourceBytes(name, MAKEINTRESOURCEW(10));
+    DWORD count = 0;
+    if (!AddFontMemResourceEx(const_cast<char *>(font.data()), DWORD(font.size()), nullptr, &count))
+        throw std::runtime_error("Písmo programu nelze načíst");
 }
 
 int dpiOf(HWND window)

@@ -39,6 +39,8 @@ void drawPicture(HDC dc, const Picture &picture, int x, int y, int dpi);
 // The typefaces the captions and fields use, private to this process, so that the program
 // looks the same on every PC whatever fonts it has.
 void loadTypefaces();
+// One more typeface built in as the resource `name`, for this process only.
+void loadTypeface(const wchar_t *name);
 
 // Pixels per inch of the monitor the window is on (96 at 100 %).
 int dpiOf(HWND window);

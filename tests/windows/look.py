@@ -5,7 +5,11 @@ picture must cover the same pixels within two in each direction. The panel is fo
 centred on the screen in both. Writes both panels side by side as look.png.
 Usage: look.py desktop.xwd windows.xwd output-folder
        look.py --png screen.xwd panel.png   (only saves the panel as a picture)
-       look.py --shown screen.xwd           (exit status 0 once the panel is shown)"""
+       look.py --shown screen.xwd           (exit status 0 once the panel is shown)
+       look.py --diagram screen.xwd screen.png
+           carnot.exe --diagram with 600 K and 300 K typed: the panel, and below it and its
+           caption band the diagram, larger than its own size, with the heat, the work and
+           the heat for the cooler in their colours and white words; saves the whole screen"""
 import struct
 import sys
 import zlib
@@ -38,6 +42,60 @@ BOXES = [
     ("Image1 title", 8, 8, 272, 31), ("Image21 play", 528, 344, 94, 27),
     ("Image22 stop", 648, 344, 25, 27), ("Image5 close", 672, 3, 10, 10),
 ]
+
+
+# The diagram's paints on the black: the heat Q1, the work W and the heat Q2 for the cooler.
+HEAT, WORK, WASTE = (235, 70, 45), (255, 190, 40), (80, 150, 255)
+CUE_BAND = 40
+
+
+def screen(path):
+    """The whole of a 32-bit xwd screenshot, as rows of (r, g, b)."""
+    data = open(path, "rb").read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    red_mask, green_mask, blue_mask, ncolors = fields[14], fields[15], fields[16], fields[19]
+    if bits_per_pixel != 32:
+        raise SystemExit(f"{path}: {bits_per_pixel} bits per pixel, expected 32")
+    start = header_size + 12 * ncolors
+    order = "<" if byte_order == 0 else ">"
+    shifts = [(m & -m).bit_length() - 1 for m in (red_mask, green_mask, blue_mask)]
+    rows = []
+    for y in range(height):
+        values = struct.unpack(f"{order}{width}I", data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width])
+        rows.append([tuple((v >> s) & 0xFF for s in shifts) for v in values])
+    return rows
+
+
+def diagram(path):
+    """Checks the diagram below the panel; returns the screen's rows and what failed."""
+    rows = screen(path)
+    height, width = len(rows), len(rows[0])
+    left = (width - WIDTH) // 2
+    column = [y for y in range(height) if rows[y][left + 1] == PANEL]
+    if not column or column[-1] - column[0] != HEIGHT - 1:
+        return rows, ["no calculator panel across the middle of the screen"]
+    below = column[-1] + 1 + CUE_BAND
+    counts = {HEAT: 0, WORK: 0, WASTE: 0, (255, 255, 255): 0}
+    box = None
+    for y in range(below, height):
+        for x, pixel in enumerate(rows[y]):
+            if pixel in counts:
+                counts[pixel] += 1
+            if sum(pixel) > 60:
+                box = [x, y, x, y] if box is None else [min(box[0], x), min(box[1], y), max(box[2], x), max(box[3], y)]
+    failures = [f"no {name} drawn below the panel" for name, colour in
+                (("heat", HEAT), ("work", WORK), ("cooler's heat", WASTE), ("white word", (255, 255, 255)))
+                if counts[colour] < 200]
+    if box is None or box[2] - box[0] < 1.2 * WIDTH:
+        failures.append(f"the diagram is not scaled up to the screen: {box}")
+    # Nothing of it in the caption band or above: the panel's rows are the panel's.
+    for y in range(column[-1] + 1, below):
+        if any(sum(p) > 60 for p in rows[y]):
+            failures.append(f"something drawn in the caption band at row {y}")
+            break
+    return rows, failures
 
 
 def panel(path):
@@ -103,6 +161,12 @@ def main():
     if sys.argv[1] == "--shown":
         panel(sys.argv[2])
         return 0
+    if sys.argv[1] == "--diagram":
+        rows, failures = diagram(sys.argv[2])
+        write_png(sys.argv[3], rows)
+        for failure in failures:
+            print(f"FAIL {failure}")
+        return 1 if failures else 0
     if sys.argv[1] == "--png":
         write_png(sys.argv[3], panel(sys.argv[2]))
         return 0

@@ -13,8 +13,10 @@
 #             keys refused
 #   look      a screenshot of carnot.exe against one of the desktop program (its path as the
 #             last argument): captions and fields at the same pixels, within two
+#   diagram   carnot.exe --diagram with 600 K and 300 K typed: a screenshot (diagram.png in
+#             the mingw build folder's screenshots) with the diagram below the panel
 #   session   log-off (wineboot --end-session) ends the program with status 0
-#   msi       msiexec installs carnot.msi, the shortcut exists, an upgrade replaces it, and
+#   msi       msiexec installs carnot.msi, both shortcuts exist, an upgrade replaces it, and
 #             uninstalling removes everything
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -151,6 +153,34 @@ look)
     python3 "$here/look.py" "$shots/desktop.xwd" "$shots/windows.xwd" "$shots"
     kill "$app" 2>/dev/null || true
     ;;
+diagram)
+    shots="$work/screenshots"
+    mkdir -p "$shots"
+    wine "$out/carnot.exe" --diagram &
+    app=$!
+    wait_for_calculator
+    field() { wine "$work/tst_windows.exe" --field "$1" | tr -d '\r'; }
+    wine "$work/tst_windows.exe" --type T1 600
+    wine "$work/tst_windows.exe" --type T2 300
+    for i in $(seq 1 100); do
+        [[ "$(field E)" == "50.00" ]] && break
+        sleep 0.1
+    done
+    [[ "$(field E)" == "50.00" ]] || fail "600 K and 300 K typed, the result is '$(field E)'"
+    # The result is shown; the screenshot is taken once the diagram shows it too.
+    status=1
+    for i in $(seq 1 20); do
+        xwd -root -silent >"$shots/diagram.xwd"
+        status=0
+        python3 "$here/look.py" --diagram "$shots/diagram.xwd" "$shots/diagram.png" >"$shots/diagram.txt" || status=$?
+        [[ $status == 0 ]] && break
+        sleep 0.5
+    done
+    cat "$shots/diagram.txt"
+    [[ $status == 0 ]] || fail "diagram: see $shots/diagram.png"
+    echo "diagram: drawn below the panel, scaled to the screen ($shots/diagram.png)"
+    kill "$app" 2>/dev/null || true
+    ;;
 session)
     wine "$out/carnot.exe" &
     app=$!
@@ -165,9 +195,18 @@ msi)
     programs="$WINEPREFIX/drive_c/Program Files/Carnot"
     # Windows puts an all-users shortcut under ProgramData; Wine's msiexec puts it under the
     # user's own Start menu.
-    menu="Microsoft/Windows/Start Menu/Programs/Carnot.lnk"
+    menu="Microsoft/Windows/Start Menu/Programs"
     shortcut_exists() {
-        [[ -f "$WINEPREFIX/drive_c/ProgramData/$menu" || -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu" ]]
+        local link
+        for link in "Carnot.lnk" "Carnot s diagramem.lnk"; do
+            [[ -f "$WINEPREFIX/drive_c/ProgramData/$menu/$link" \
+                || -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu/$link" ]] || return 1
+        done
+    }
+    # Neither shortcut left: the check after uninstalling.
+    no_shortcut() {
+        ! compgen -G "$WINEPREFIX/drive_c/ProgramData/$menu/Carnot*.lnk" >/dev/null \
+            && ! compgen -G "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu/Carnot*.lnk" >/dev/null
     }
     wine msiexec /i "$(winpath "$out/carnot.msi")" /qn || fail "msiexec /i"
     wineserver --wait
@@ -175,7 +214,14 @@ msi)
     wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' \
         | grep -q 'DisplayName.*REG_SZ.*Carnot' || fail "not among the installed programs"
     cmp -s "$programs/carnot.exe" "$out/carnot.exe" || fail "installed carnot.exe differs"
-    shortcut_exists || fail "no Start-menu shortcut"
+    shortcut_exists || fail "no Start-menu shortcuts Carnot and Carnot s diagramem"
+    # The second starts the program with the diagram: its arguments, UTF-16 in the link.
+    python3 - "$WINEPREFIX"/drive_c/{ProgramData,users/"$(id -un)"/AppData/Roaming}/"$menu/Carnot s diagramem.lnk" <<'PY' \
+        || fail "Carnot s diagramem does not start carnot.exe --diagram"
+import os, sys
+links = [open(p, "rb").read() for p in sys.argv[1:] if os.path.exists(p)]
+sys.exit(not any("--diagram".encode("utf-16-le") in link for link in links))
+PY
     # A newer version upgrades in place: one product afterwards, at the new version.
     next="$work/carnot-next"
     mkdir -p "$next"
@@ -193,7 +239,7 @@ msi)
     wine msiexec /x "$(winpath "$next/carnot.msi")" /qn || fail "msiexec /x"
     wineserver --wait
     [[ ! -e "$programs" ]] || fail "Program Files\\Carnot left behind: $(ls -A "$programs")"
-    ! shortcut_exists || fail "shortcut left behind"
+    no_shortcut || fail "shortcut left behind"
     ! wine reg query 'HKLM\Software\carnot' >/dev/null 2>&1 || fail "registry key left behind"
     echo "msi: installs, upgrades in place and uninstalls cleanly"
     ;;

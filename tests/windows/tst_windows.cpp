@@ -5,6 +5,7 @@
 // Built with mingw-w64 and run under Wine by tests/windows/run.sh.
 // Usage: tst_windows.exe <path of carnot.exe>
 //        tst_windows.exe --field T1|T2|E   prints the text of a field of the running program
+//        tst_windows.exe --type T1|T2 TEXT types the text into a field of the running program
 // Prints a line per failure and "N passed, N failed"; the exit status is the failures.
 
 #include "form/panel.h"
@@ -12,8 +13,10 @@
 
 #include <windows.h>
 #include <ole2.h>
+#include <psapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -74,11 +77,13 @@ struct Carnot {
     HWND backdrop = nullptr;
     HWND form = nullptr;
 
-    explicit Carnot(const std::wstring &exe)
+    explicit Carnot(const std::wstring &exe, const std::wstring &arguments = L"")
     {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + exe + L"\"";
+        if (!arguments.empty())
+            command += L" " + arguments;
         if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             &startup, &process)) {
             std::printf("FAIL cannot start %s\n", narrow(exe).c_str());
@@ -106,6 +111,24 @@ struct Carnot {
     Carnot &operator=(const Carnot &) = delete;
 
     bool running() const { return form != nullptr; }
+
+    // Whether the program has loaded the DLL (a base name such as "gdiplus.dll").
+    bool loaded(const wchar_t *dll) const
+    {
+        HMODULE modules[512];
+        DWORD bytes = 0;
+        if (!EnumProcessModules(process.hProcess, modules, sizeof modules, &bytes))
+            return false;
+        for (DWORD i = 0; i < bytes / sizeof(HMODULE) && i < std::size(modules); ++i) {
+            wchar_t name[MAX_PATH] = {};
+            GetModuleBaseNameW(process.hProcess, modules[i], name, MAX_PATH);
+            if (lstrcmpiW(name, dll) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    HWND diagram() const { return backdrop ? FindWindowExW(backdrop, nullptr, L"STATIC", L"Diagram") : nullptr; }
 
     // The exit status once the program has ended, or -1 if it is still running after 10 s.
     long exitStatus() const
@@ -440,6 +463,77 @@ void geometry(const Carnot &app)
     expect(GetWindowLongW(app.backdrop, GWL_EXSTYLE) & WS_EX_APPWINDOW, "the backdrop has the task-bar entry");
 }
 
+// Without --diagram the program is as it was before the diagram existed: no diagram window
+// on the backdrop and nothing loaded for drawing one.
+void withoutDiagram(const Carnot &app)
+{
+    expect(app.diagram() == nullptr && GetDlgItem(app.backdrop, ids::diagram) == nullptr,
+           "without --diagram the backdrop has no diagram");
+    expect(!app.loaded(L"gdiplus.dll"), "without --diagram GDI+ stays unloaded");
+}
+
+// carnot.exe --diagram: an image named "Diagram" on the black below the calculator and its
+// caption band, which takes neither the focus nor the mouse, and whose description follows
+// the result as the fields change.
+void diagram(const std::wstring &exe)
+{
+    Carnot app(exe, L"--diagram");
+    expect(app.running(), "carnot.exe --diagram shows its calculator");
+    if (!app.running())
+        return;
+    const Controls c = findControls(app.form);
+    HWND picture = app.diagram();
+    expect(picture && GetDlgCtrlID(picture) == ids::diagram && IsWindowVisible(picture),
+           "--diagram: a visible STATIC named Diagram on the backdrop");
+    if (!picture)
+        return;
+    RECT form;
+    RECT place;
+    RECT screen;
+    GetWindowRect(app.form, &form);
+    GetWindowRect(picture, &place);
+    GetWindowRect(app.backdrop, &screen);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    expect(place.top >= form.bottom + 40 && place.bottom <= screen.bottom && place.left >= screen.left
+                   && place.right <= screen.right,
+           "the diagram stands below the calculator and its caption band, on the screen");
+    expect(width > 688 && std::abs(width * 264 - height * 688) <= 688,
+           "the diagram is scaled evenly to the room (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    expect(std::abs((form.top - screen.top) - (screen.bottom - (form.bottom + 40 + height))) <= 1,
+           "calculator, caption band and diagram are centred as one stack");
+    expect(!(GetWindowLongW(picture, GWL_STYLE) & (WS_TABSTOP | SS_NOTIFY))
+                   && SendMessageW(picture, WM_NCHITTEST, 0, MAKELPARAM(place.left + 5, place.top + 5)) == HTTRANSPARENT,
+           "the diagram takes neither the focus nor a click");
+    expect(app.loaded(L"gdiplus.dll"), "--diagram draws its shapes smoothly with GDI+");
+
+    HWND description = GetDlgItem(picture, ids::diagramDescription);
+    const auto described = [&](const std::wstring &wanted) {
+        waitFor([&] { return textOf(description) == wanted; });
+        return textOf(description);
+    };
+    expectText(described(L"Zadejte T₁ a T₂"), L"Zadejte T₁ a T₂", "description of the empty form");
+    const struct {
+        const wchar_t *t1;
+        const wchar_t *t2;
+        std::wstring sentence;
+    } steps[] = {
+        {L"600", L"300", L"Z tepla Q₁ odebraného ohřívači se " + localised(L"50.00") + L" % mění v práci W a "
+                                 + localised(L"50.00") + L" % odchází do chladiče jako teplo Q₂"},
+        {L"600", L"450", L"Z tepla Q₁ odebraného ohřívači se " + localised(L"25.00") + L" % mění v práci W a "
+                                 + localised(L"75.00") + L" % odchází do chladiče jako teplo Q₂"},
+        {L"600", L"", L"Zadejte T₂"},
+    };
+    for (const auto &step : steps) {
+        select(c, 0);
+        type(c.fields[0], step.t1);
+        type(c.fields[1], step.t2);
+        expectText(described(step.sentence), step.sentence,
+                   "description after T₁ = " + narrow(step.t1) + ", T₂ = " + narrow(step.t2));
+    }
+    expectText(textOf(picture), L"Diagram", "the diagram keeps its name");
+}
+
 // Each ending of the program, in a run of its own; all exit with status 0.
 void endings(const std::wstring &exe)
 {
@@ -485,14 +579,17 @@ int wmain(int argc, wchar_t **argv)
         std::printf("usage: tst_windows.exe <carnot.exe>\n");
         return 2;
     }
-    if (argc == 3 && std::wstring(argv[1]) == L"--field") {
+    if ((argc == 3 && std::wstring(argv[1]) == L"--field") || (argc == 4 && std::wstring(argv[1]) == L"--type")) {
         const std::wstring which = argv[2];
         const int field = which == L"T1" ? 0 : which == L"T2" ? 1 : 2;
         HWND form = FindWindowW(L"TForm1", nullptr);
         HWND label = form ? FindWindowExW(form, nullptr, L"STATIC", kFieldNames[field]) : nullptr;
         if (!label)
             return 1;
-        std::printf("%s\n", narrow(textOf(GetWindow(label, GW_HWNDNEXT))).c_str());
+        if (argc == 4)
+            type(GetWindow(label, GW_HWNDNEXT), argv[3]);
+        else
+            std::printf("%s\n", narrow(textOf(GetWindow(label, GW_HWNDNEXT))).c_str());
         return 0;
     }
     const std::wstring exe = argv[1];
@@ -508,6 +605,7 @@ int wmain(int argc, wchar_t **argv)
         const Controls c = findControls(app.form);
         expect(checked(c.radios[0]) && readOnly(c.fields[2]), "starts on cvT1T2 with txtE read-only");
         geometry(app);
+        withoutDiagram(app);
         typedCalculations(c);
         refusedKeys(c);
         pastes(c);
@@ -515,6 +613,7 @@ int wmain(int argc, wchar_t **argv)
         announcement(c);
         commentaryCaptions(app, c);
     }
+    diagram(exe);
     endings(exe);
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed;
