@@ -49,7 +49,11 @@ int main(int argc, char *argv[])
         // close query ends the program.
         app::SystemEnd systemEnd([&Form1] { Form1.close(); });
         Form2.showMaximized();
-        Form2.activateWindow();
+        // The calculator is shown and activated at once, rather than when the backdrop's
+        // own activation comes back from the window system: the panel is up one round trip
+        // sooner, and a screen reader hears one activation, the calculator's, instead of
+        // the backdrop's followed by the calculator's. Qt activates it once it is mapped.
+        Form2.FormActivate();
         return QApplication::exec();
     } catch (const std::exception &error) {
         host.showError(nullptr, QString::fromUtf8(error.what()));
