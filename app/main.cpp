@@ -49,7 +49,16 @@ int main(int argc, char *argv[])
         // close query ends the program.
         app::SystemEnd systemEnd([&Form1] { Form1.close(); });
         Form2.showMaximized();
-        Form2.activateWindow();
+        // On X the calculator is shown and activated at once, rather than when the
+        // backdrop's own activation comes back from the X server: the panel is up one
+        // round trip sooner, and a screen reader hears one activation, the calculator's,
+        // instead of the backdrop's followed by the calculator's. Qt activates it once it
+        // is mapped. A Wayland compositor decides on activation itself and gets the
+        // backdrop first, as before, which hands the front to the calculator.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            Form2.FormActivate();
+        else
+            Form2.activateWindow();
         return QApplication::exec();
     } catch (const std::exception &error) {
         host.showError(nullptr, QString::fromUtf8(error.what()));

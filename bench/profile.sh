@@ -4,14 +4,17 @@
 # as the wall clock of bench/run.sh does. Prints each program's total and the inclusive
 # counts of the start-up work carnot does on top of the floor, then the dynamic loader's
 # relocation figures. Uses the Release build of bench/run.sh (build/bench).
+#   bench/profile.sh [CARNOT [OUT]]: another carnot binary (an older build, to compare) and
+#   the folder for its results (default build/bench/profile).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build/bench"
-out="$build/profile"
+carnot=$(realpath "${1:-$build/app/carnot}")
+out=$(realpath -m "${2:-$build/profile}")
 rm -rf "$out"
 mkdir -p "$out"
 
-programs=(carnot "$build/app/carnot" floor "$build/bench/floor")
+programs=(carnot "$carnot" floor "$build/bench/floor")
 for ((i = 0; i < ${#programs[@]}; i += 2)); do
     printf '#!/bin/sh\nexec valgrind --tool=callgrind --callgrind-out-file=%s/%s.%%p.cg %s\n' \
         "$out" "${programs[i]}" "${programs[i + 1]}" >"$out/${programs[i]}.sh"
@@ -45,6 +48,8 @@ dynamic loader: relocations|_dl_relocate_object
 JPEG pictures (all five)|toolkit::decodeJpeg
 of which the four hidden picture holders|ui::TForm1::makeHolder
 the close glyph's BMP (image format plugins)|QImage::QImage(QString const&
+the close glyph's BMP (own reader)|toolkit::decodeBitmap
+the lit pictures (at the first hover)|ui::TForm1::loadHoverPictures
 Qt's Czech translation|toolkit::useCzechQtTexts
 accessibility factory|toolkit::installAccessibility
 the announcer|toolkit::Announcer::Announcer

@@ -28,8 +28,11 @@ for size in "${sizes[@]}"; do
     xvfb_pid=$!
     read -r -u "$fd" number
     trap 'kill $xvfb_pid 2>/dev/null' EXIT
+    load_before=$(cut -d' ' -f1 /proc/loadavg)
     DISPLAY=":$number" "$build/bench/startup" --runs "${STARTUP_RUNS:-11}" "$build/app/carnot" "$build/bench/floor" \
         | tee "$out/startup-$size.txt"
+    # The one-minute load average before and after: the ratios mean little on a busy machine.
+    echo "load $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$out/startup-$size.txt"
     kill "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true
     exec {fd}<&-
@@ -50,11 +53,17 @@ done
 
 echo
 echo "== summary (./bench/run.sh; all results in $out) =="
-printf '%-11s %12s %12s %7s %16s %16s\n' screen "carnot ms" "floor ms" ratio "carnot RSS MB" "carnot PSS MB"
+printf '%-11s %12s %12s %7s %16s %16s %12s\n' screen "carnot ms" "floor ms" ratio "carnot RSS MB" "carnot PSS MB" \
+    "load (1 min)"
 for size in "${sizes[@]}"; do
     read -r _ cms fms crss _ cpss _ < <(grep '^summary' "$out/startup-$size.txt")
-    printf '%-11s %12s %12s %7s %16s %16s\n' "$size" "$cms" "$fms" "$(awk -v a="$cms" -v b="$fms" 'BEGIN { printf "%.2f", a / b }')" "$crss" "$cpss"
+    read -r _ load_before load_after < <(grep '^load' "$out/startup-$size.txt")
+    printf '%-11s %12s %12s %7s %16s %16s %12s\n' "$size" "$cms" "$fms" "$(awk -v a="$cms" -v b="$fms" 'BEGIN { printf "%.2f", a / b }')" \
+        "$crss" "$cpss" "$load_before-$load_after"
 done
+echo "start-up ratios measured with $(nproc) processors at a load of $(grep -h '^load' "$out"/startup-*.txt \
+    | awk '{ for (i = 2; i <= 3; ++i) { if (min == "" || $i < min) min = $i; if ($i > max) max = $i } }
+           END { printf "%s-%s", min, max }') (one-minute average; above $(nproc) the machine was busy)"
 summary() { grep '^summary' "$out/startup-$1.txt"; }
 read -r _ small_ms small_floor small_rss _ small_pss _ < <(summary 1280x1024)
 read -r _ large_ms large_floor large_rss _ large_pss _ < <(summary 3840x2160)

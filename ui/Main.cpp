@@ -1,6 +1,7 @@
 #include "ui/Main.h"
 
 #include "toolkit/accessible.h"
+#include "toolkit/bitmap.h"
 #include "toolkit/font.h"
 #include "toolkit/jpeg.h"
 
@@ -52,10 +53,9 @@ QImage loadPicture(std::string_view name)
     if (QFile::exists(jpeg))
         return toolkit::decodeJpeg(resourceBytes(jpeg), jpeg);
     const QString bitmap = base + QStringLiteral(".bmp");
-    QImage image(bitmap);
-    if (image.isNull())
-        throw std::runtime_error(QStringLiteral("Chybí obrázek %1").arg(base).toStdString());
-    return image;
+    if (QFile::exists(bitmap))
+        return toolkit::decodeBitmap(resourceBytes(bitmap), bitmap);
+    throw std::runtime_error(QStringLiteral("Chybí obrázek %1").arg(base).toStdString());
 }
 
 // Names in Czech like everything else the pupil meets; descriptions say what a control
@@ -129,10 +129,12 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
 
     const panel::Control &play = panel::control(Role::Play);
     const panel::Control &stop = panel::control(Role::Stop);
+    // The lit pictures are seen only under the pointer: they are decoded at the first hover,
+    // not before the first frame (a fraction of a millisecond then, too little to see).
     Kom = makeHolder(play.picture);
-    KomCer = makeHolder(play.hoverPicture);
+    KomCer = makeHolder(play.hoverPicture, false);
     KomNop = makeHolder(stop.picture);
-    KomCerNop = makeHolder(stop.hoverPicture);
+    KomCerNop = makeHolder(stop.hoverPicture, false);
 
     Image21 = place<controls::TImage2>(this, play, host);
     Image21->setPicture(Kom->picture());
@@ -225,13 +227,22 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     FormCreate();
 }
 
-toolkit::TImage *TForm1::makeHolder(std::string_view picture)
+toolkit::TImage *TForm1::makeHolder(std::string_view picture, bool decodeNow)
 {
     auto *holder = new toolkit::TImage(host(), this);
     holder->setObjectName(QString::fromLatin1(picture.data(), qsizetype(picture.size())));
-    holder->setPicture(loadPicture(picture));
+    if (decodeNow)
+        holder->setPicture(loadPicture(picture));
     holder->hide();
     return holder;
+}
+
+void TForm1::loadHoverPictures()
+{
+    for (toolkit::TImage *holder : {KomCer, KomCerNop}) {
+        if (holder->picture().isNull())
+            holder->setPicture(loadPicture(holder->objectName().toStdString()));
+    }
 }
 
 void TForm1::FormCreate()
@@ -461,9 +472,17 @@ void TForm1::placeCaption()
         m_caption->setGeometry(band);
 }
 
-void TForm1::Image21MouseEnter() { Image21->setPicture(KomCer->picture()); }
+void TForm1::Image21MouseEnter()
+{
+    loadHoverPictures();
+    Image21->setPicture(KomCer->picture());
+}
 void TForm1::Image21MouseLeave() { Image21->setPicture(Kom->picture()); }
-void TForm1::Image22MouseEnter() { Image22->setPicture(KomCerNop->picture()); }
+void TForm1::Image22MouseEnter()
+{
+    loadHoverPictures();
+    Image22->setPicture(KomCerNop->picture());
+}
 void TForm1::Image22MouseLeave() { Image22->setPicture(KomNop->picture()); }
 
 } // namespace ui

@@ -45,7 +45,8 @@ public:
     toolkit::TImage *Image3;
     toolkit::TImage *Image4;
     toolkit::TImage *Image5;    // close glyph
-    toolkit::TImage *Kom;       // hidden holders of the commentary button pictures
+    toolkit::TImage *Kom;       // hidden holders of the commentary button pictures (the lit
+                                // ones, KomCer and KomCerNop, filled at the first hover)
     toolkit::TImage *KomCer;
     toolkit::TImage *KomNop;
     toolkit::TImage *KomCerNop;
@@ -102,7 +103,9 @@ private:
     void showCaption();
     void hideCaption();
     void placeCaption();
-    toolkit::TImage *makeHolder(std::string_view picture);
+    // A hidden holder of a picture; one made with decodeNow false gets it from loadHoverPictures.
+    toolkit::TImage *makeHolder(std::string_view picture, bool decodeNow = true);
+    void loadHoverPictures();
 
     form::Calculator m_calc;
     toolkit::Announcer *m_announcer;
