@@ -218,8 +218,12 @@ void TForm2::keepCalculatorOffTaskBar()
 void TForm2::watchScreen(QScreen *screen)
 {
     disconnect(m_screenGeometry);
+    disconnect(m_screenRoom);
     if (screen)
         m_screenGeometry = connect(screen, &QScreen::geometryChanged, this, [this] { followScreen(); });
+    // A panel that comes or goes changes the room of the stack.
+    if (screen && m_diagram)
+        m_screenRoom = connect(screen, &QScreen::availableGeometryChanged, this, [this] { centreCalculator(); });
 }
 
 void TForm2::followScreen()
@@ -252,13 +256,15 @@ void TForm2::resizeEvent(QResizeEvent *event)
     }
 }
 
+// With the diagram the stack reaches near the screen's edges, where a window manager keeps
+// its panels and moves a dialog out from under them: it stands in the room they leave.
 Stack TForm2::stack() const
 {
     const QScreen *s = screen();
     if (!m_calculator || !s)
         return {};
-    return stackOn(s->geometry(), m_calculator->frameGeometry().size(), m_band,
-                   m_diagram ? m_diagramUnits : QSize());
+    return stackOn(m_diagram ? s->availableGeometry() : s->geometry(), m_calculator->frameGeometry().size(),
+                   m_band, m_diagram ? m_diagramUnits : QSize());
 }
 
 QPoint TForm2::centredPosition() const

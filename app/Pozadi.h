@@ -43,7 +43,8 @@ public:
     // backdrop's screen whenever that screen changes. Call before either is shown.
     void setCalculator(QWidget *calculator);
     // The diagram, which stands below the calculator and the `band` under it, and the
-    // diagram's own units. Call before the calculator is shown.
+    // diagram's own units: the three are placed as one stack (stackOn) in the room the
+    // screen's panels leave. Call before the calculator is shown.
     void setDiagram(QWidget *diagram, int band, QSize units);
 
     void FormActivate();
@@ -78,6 +79,7 @@ private:
     bool m_calculatorPlaced = false;
     int m_centringsLeft = 0;
     QMetaObject::Connection m_screenGeometry;
+    QMetaObject::Connection m_screenRoom;
 };
 
 } // namespace app
