@@ -2,9 +2,15 @@
 
 #include "form/diagram.h"
 
+#include <QFont>
+#include <QPointF>
+#include <QRectF>
+#include <QStaticText>
 #include <QWidget>
 
-class QPainter;
+#include <deque>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -19,18 +25,37 @@ class Diagram : public QWidget
 public:
     explicit Diagram(QWidget *parent = nullptr);
 
-    // Takes the form's new state: repainted, and its new description reported.
+    // Takes the form's new state: what changed is repainted, and a new description reported.
     void setDrawing(form::Drawing drawing);
     const form::Drawing &drawing() const { return m_drawing; }
 
-    // Draws `drawing` scaled evenly into `target` and centred in it, on whatever is there.
-    static void paint(QPainter &painter, const form::Drawing &drawing, const QRectF &target);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Where the diagram's units land in the window: its scale and its top left corner.
+    struct Placement {
+        double scale = 0;
+        QPointF origin;
+    };
+    // A text laid out once at the window's scale, and kept while the diagram shows it.
+    struct Shaped {
+        form::Drawing::Label label;
+        QFont font;
+        QStaticText text;
+        QPointF topLeft;
+        QRectF box;     // where it paints
+    };
+
+    Placement placement() const;
+    const Shaped &shaped(const form::Drawing::Label &label);
+    QRectF box(const form::Drawing::Shape &shape) const;
+    QFont fontOfSize(double size);
+
     form::Drawing m_drawing;
+    std::deque<Shaped> m_shaped;
+    std::vector<std::pair<double, QFont>> m_fonts;
 };
 
 } // namespace ui

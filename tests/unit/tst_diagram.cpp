@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
+#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -64,6 +65,7 @@ private slots:
     void drawingFollowsEveryChangeOfTheForm();
     void descriptionFollowsTheResult();
     void screenshotAtProjectorSize();
+    void repaintingWhatChangedLeavesTheWholePicture();
     void neverTakesTheFocus();
     void stackFillsTheScreen_data();
     void stackFillsTheScreen();
@@ -258,6 +260,43 @@ void TestDiagram::screenshotAtProjectorSize()
     const QImage formula = shot.copy(0, 470, 1376, 58);
     QVERIFY(countPixels(formula.copy(0, 0, 200, 58), [](QColor c) { return qGray(c.rgb()) > 128; }) == 0);
     QVERIFY(countPixels(formula.copy(400, 0, 576, 58), [](QColor c) { return qGray(c.rgb()) > 128; }) > 300);
+}
+
+// A keystroke repaints only what changed: after each, what the window shows is what a paint
+// of the whole diagram gives.
+void TestDiagram::repaintingWhatChangedLeavesTheWholePicture()
+{
+    m_form->showDiagram();
+    ui::Diagram *diagram = m_form->diagram();
+    diagram->resize(1646, 631);
+    QTRY_VERIFY(diagram->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(diagram));
+    diagram->repaint();
+    const auto shown = [&] {
+        QCoreApplication::sendPostedEvents(diagram, QEvent::UpdateRequest);
+        return diagram->screen()->grabWindow(diagram->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [&] { return diagram->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    QVERIFY(!shown().isNull());
+    int keystrokes = 0;
+    const auto typeAndCompare = [&](toolkit::Edit *field, const QString &keys) {
+        field->setFocus(Qt::MouseFocusReason);
+        for (QChar key : keys) {
+            QTest::keyClick(field, key.toLatin1());
+            ++keystrokes;
+            QVERIFY2(shown() == whole(), qPrintable(QStringLiteral("after keystroke %1").arg(keystrokes)));
+        }
+    };
+    typeAndCompare(m_form->txtT1, "4000");
+    typeAndCompare(m_form->txtT2, "39999");
+    m_form->txtT2->selectAll();
+    QTest::keyClick(m_form->txtT2, Qt::Key_Backspace);
+    QCOMPARE(shown(), whole());
+    typeAndCompare(m_form->txtT2, "1");
+    QTest::mouseClick(m_form->chkT1E, Qt::LeftButton);
+    QCOMPARE(shown(), whole());
+    typeAndCompare(m_form->txtT1, "600");
+    typeAndCompare(m_form->txtE, "99.99");
 }
 
 // Shown without a window manager's say: the calculator stays the active window and keeps
