@@ -103,7 +103,7 @@ action_name=$(sed -n '/^\[Desktop Action diagram\]/,/^\[/s/^Name\[cs\]=//p' "$de
 [[ "$action_exec" == "$exec_line --diagram" ]] || fail "the action runs '$action_exec'"
 [[ "$action_name" == "Carnot s diagramem" ]] || fail "the action is called '$action_name'"
 for page in usr/share/man/man1/carnot.1.gz usr/share/man/cs/man1/carnot.1.gz; do
-    zcat "$root/$page" | grep -q -- '--diagram' || fail "/$page does not mention --diagram"
+    zcat "$root/$page" | grep -qF -- '\-\-diagram' || fail "/$page does not describe --diagram"
 done
 
 # Started as the menu starts it, with the installed files first on the paths: the calculator
