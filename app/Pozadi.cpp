@@ -8,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -50,6 +52,21 @@ bool windowManagerRunning()
 
 } // namespace
 
+Stack stackOn(const QRect &screen, QSize calculator, int band, QSize diagramUnits)
+{
+    const auto centred = [&](int width, int top) { return QPoint(screen.x() + (screen.width() - width) / 2, top); };
+    if (diagramUnits.isEmpty())
+        return {centred(calculator.width(), screen.y() + (screen.height() - calculator.height()) / 2), {}};
+    const int margin = std::max(8, screen.height() / 40);
+    const double scale = std::max(0.0, std::min(double(screen.width() - 2 * margin) / diagramUnits.width(),
+                                                double(screen.height() - 2 * margin - calculator.height() - band)
+                                                    / diagramUnits.height()));
+    const QSize diagram(int(std::floor(diagramUnits.width() * scale)), int(std::floor(diagramUnits.height() * scale)));
+    const int top = screen.y() + (screen.height() - calculator.height() - band - diagram.height()) / 2;
+    return {centred(calculator.width(), top),
+            QRect(centred(diagram.width(), top + calculator.height() + band), diagram)};
+}
+
 TForm2::TForm2(toolkit::Host &host)
     : toolkit::Form(host)
 {
@@ -76,6 +93,13 @@ void TForm2::setCalculator(QWidget *calculator)
     // standing above panels and task bars. Still frameless, and a window of its own.
     calculator->setWindowFlags((calculator->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     calculator->installEventFilter(this);
+}
+
+void TForm2::setDiagram(QWidget *diagram, int band, QSize units)
+{
+    m_diagram = diagram;
+    m_band = band;
+    m_diagramUnits = units;
 }
 
 void TForm2::FormActivate()
@@ -194,8 +218,12 @@ void TForm2::keepCalculatorOffTaskBar()
 void TForm2::watchScreen(QScreen *screen)
 {
     disconnect(m_screenGeometry);
+    disconnect(m_screenRoom);
     if (screen)
         m_screenGeometry = connect(screen, &QScreen::geometryChanged, this, [this] { followScreen(); });
+    // A panel that comes or goes changes the room of the stack.
+    if (screen && m_diagram)
+        m_screenRoom = connect(screen, &QScreen::availableGeometryChanged, this, [this] { centreCalculator(); });
 }
 
 void TForm2::followScreen()
@@ -228,20 +256,30 @@ void TForm2::resizeEvent(QResizeEvent *event)
     }
 }
 
-QPoint TForm2::centredPosition() const
+// With the diagram the stack reaches near the screen's edges, where a window manager keeps
+// its panels and moves a dialog out from under them: it stands in the room they leave.
+Stack TForm2::stack() const
 {
     const QScreen *s = screen();
     if (!m_calculator || !s)
         return {};
-    const QRect area = s->geometry();
-    const QSize size = m_calculator->frameGeometry().size();
-    return {area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2};
+    return stackOn(m_diagram ? s->availableGeometry() : s->geometry(), m_calculator->frameGeometry().size(),
+                   m_band, m_diagram ? m_diagramUnits : QSize());
+}
+
+QPoint TForm2::centredPosition() const
+{
+    return stack().calculator;
 }
 
 void TForm2::centreCalculator()
 {
-    if (m_calculator && screen())
-        m_calculator->move(centredPosition());
+    if (!m_calculator || !screen())
+        return;
+    const Stack placed = stack();
+    m_calculator->move(placed.calculator);
+    if (m_diagram && m_diagram->geometry() != placed.diagram)
+        m_diagram->setGeometry(placed.diagram);
 }
 
 void TForm2::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 #include "app/ending.h"
 #include "toolkit/host.h"
 #include "toolkit/sound.h"
+#include "ui/Diagram.h"
 #include "ui/Main.h"
 
 #include <QApplication>
@@ -20,6 +21,13 @@ void preferXWaylandInWaylandSessions()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// `carnot --diagram` shows the diagram of the engine below the calculator. Qt has taken its
+// own options by now; any other argument is left alone, as it always was.
+bool diagramAsked()
+{
+    return QCoreApplication::arguments().mid(1).contains(QStringLiteral("--diagram"));
 }
 
 } // namespace
@@ -45,6 +53,11 @@ int main(int argc, char *argv[])
         app::TForm2 Form2(host);
         ui::TForm1 Form1(host, &Form2);
         Form2.setCalculator(&Form1);
+        if (diagramAsked()) {
+            Form1.showDiagram();
+            Form2.setDiagram(Form1.diagram(), ui::TForm1::CaptionHeight,
+                             QSize(form::Drawing::kWidth, form::Drawing::kHeight));
+        }
         // A signal or the session's end asks the calculator to close, as Alt+F4 does; its
         // close query ends the program.
         app::SystemEnd systemEnd([&Form1] { Form1.close(); });

@@ -5,8 +5,10 @@
 // change writes a ready-made result text into a second one, both repainted: what Qt itself
 // needs to show a typed digit and an answer, without our key filter, model or colours.
 // Both run as repetitions in random interleaved order; the medians and their ratio close
-// the output.
+// the output. A third run is the calculator with its diagram (carnot --diagram) at the size a
+// 1920 x 1080 screen gives it, repainted with the fields in the same keystroke.
 #include "toolkit/host.h"
+#include "ui/Diagram.h"
 #include "ui/Main.h"
 
 #include <benchmark/benchmark.h>
@@ -43,19 +45,25 @@ protected:
 // the end of the repaint. Every fourth digit the field goes back to "3" (untimed), so the
 // text, and with it the work of each keystroke, stays the same size: T1 runs through two-,
 // three- and four-digit values, and with T2 at 30 each of them gives a new efficiency.
-void typeDigits(benchmark::State &state, QWidget *window, QLineEdit *field, QWidget *result)
+void typeDigits(benchmark::State &state, QWidget *window, QLineEdit *field, QWidget *result,
+                QWidget *diagram = nullptr)
 {
     using Clock = std::chrono::steady_clock;
     PaintCounter fieldPaints, resultPaints;
     field->installEventFilter(&fieldPaints);
     result->installEventFilter(&resultPaints);
-    const auto repaint = [window] {
+    PaintCounter diagramPaints;
+    if (diagram)
+        diagram->installEventFilter(&diagramPaints);
+    const auto repaint = [window, diagram] {
         // What the event loop does next: deliver the update request the changes posted,
         // which paints every dirty widget of the window into its backing store.
         QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+        if (diagram)
+            QCoreApplication::sendPostedEvents(diagram, QEvent::UpdateRequest);
     };
     int next = 0;
-    int fieldPainted = 0, resultPainted = 0;
+    int fieldPainted = 0, resultPainted = 0, diagramPainted = 0;
     for (auto _ : state) {
         if (field->text().size() >= 4) {
             field->setText(QStringLiteral("3"));
@@ -66,6 +74,7 @@ void typeDigits(benchmark::State &state, QWidget *window, QLineEdit *field, QWid
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QChar(digit)));
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QChar(digit)));
         const int fieldBefore = fieldPaints.paints, resultBefore = resultPaints.paints;
+        const int diagramBefore = diagramPaints.paints;
         const Clock::time_point start = Clock::now();
         QApplication::sendEvent(field, &press);
         QApplication::sendEvent(field, &release);
@@ -73,11 +82,16 @@ void typeDigits(benchmark::State &state, QWidget *window, QLineEdit *field, QWid
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         fieldPainted += fieldPaints.paints > fieldBefore;
         resultPainted += resultPaints.paints > resultBefore;
+        diagramPainted += diagramPaints.paints > diagramBefore;
     }
     // Shares of the keystrokes that painted the field and the result: 1 when all did.
     const double n = double(state.iterations());
     state.counters["field painted"] = fieldPainted / n;
     state.counters["result painted"] = resultPainted / n;
+    if (diagram) {
+        state.counters["diagram painted"] = diagramPainted / n;
+        diagram->removeEventFilter(&diagramPaints);
+    }
     field->removeEventFilter(&fieldPaints);
     result->removeEventFilter(&resultPaints);
 }
@@ -90,7 +104,7 @@ void showAndSettle(QWidget *window)
         QCoreApplication::processEvents();
 }
 
-void keystrokeCarnot(benchmark::State &state)
+void keystrokeCarnot(benchmark::State &state, bool withDiagram)
 {
     toolkit::Host host;
     host.beep = [] {};
@@ -99,10 +113,15 @@ void keystrokeCarnot(benchmark::State &state)
     host.stopSound = [] {};
     ui::TForm1 form(host);
     showAndSettle(&form);
+    if (withDiagram) {
+        form.showDiagram();
+        form.diagram()->resize(1646, 631);
+        showAndSettle(form.diagram());
+    }
     form.txtT2->setText(QStringLiteral("30"));
     form.txtT1->setFocus();
     form.txtT1->setText(QStringLiteral("3"));
-    typeDigits(state, &form, form.txtT1, form.txtE);
+    typeDigits(state, &form, form.txtT1, form.txtE, withDiagram ? form.diagram() : nullptr);
     if (form.txtE->text().isEmpty())
         state.SkipWithError("no result was shown");
 }
@@ -166,7 +185,10 @@ int main(int argc, char *argv[])
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
 
-    benchmark::RegisterBenchmark("keystroke/carnot", keystrokeCarnot)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("keystroke/carnot", keystrokeCarnot, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("keystroke/carnot-diagram", keystrokeCarnot, true)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("keystroke/floor", keystrokeFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -177,6 +199,11 @@ int main(int argc, char *argv[])
         const double base = reporter.medians["keystroke/floor"];
         std::printf("\nkeystroke: carnot %.1f us, floor %.1f us: ratio %.2f x floor   (goal <= 167 us: %s)\n",
                     mine, base, mine / base, mine <= 167 ? "met" : "MISSED");
+    }
+    if (reporter.medians.count("keystroke/carnot-diagram")) {
+        const double diagram = reporter.medians["keystroke/carnot-diagram"];
+        std::printf("keystroke with the diagram: %.1f us   (goal <= 1000 us: %s)\n", diagram,
+                    diagram <= 1000 ? "met" : "MISSED");
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "ui/Main.h"
 
+#include "ui/Diagram.h"
 #include "toolkit/accessible.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/font.h"
@@ -214,16 +215,19 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     m_captionTick.setObjectName(QStringLiteral("captionTick"));
     m_captionTick.setInterval(100);
     connect(&m_captionTick, &QTimer::timeout, this, [this] { showCaption(); });
-    // The caption stands on its own above the backdrop: it comes in front again with the
-    // calculator, and it goes when another program comes in front, and back with ours.
+    // The caption and the diagram stand on their own above the backdrop: they come in front
+    // again with the calculator, and they go when another program comes in front, and back
+    // with ours.
     onActivate = [this](toolkit::Form &) {
+        if (m_diagram) {
+            m_diagram->show();
+            m_diagram->raise();
+        }
         if (m_caption && m_caption->isVisible())
             m_caption->raise();
     };
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (m_captionTick.isActive() && m_caption)
-            m_caption->setVisible(state == Qt::ApplicationActive);
-    });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) { followApplicationState(state); });
     FormCreate();
 }
 
@@ -308,6 +312,28 @@ form::Field TForm1::fieldOf(const toolkit::Edit &edit) const
     return form::Field::E;
 }
 
+void TForm1::followApplicationState(Qt::ApplicationState state)
+{
+    const bool inFront = state == Qt::ApplicationActive;
+    if (m_captionTick.isActive() && m_caption)
+        m_caption->setVisible(inFront);
+    if (m_diagram)
+        m_diagram->setVisible(inFront && isVisible());
+}
+
+// Made hidden, at its own size until the backdrop places it; shown as the calculator
+// becomes active.
+void TForm1::showDiagram()
+{
+    if (m_diagram)
+        return;
+    m_diagram = new Diagram(this);
+    m_diagram->resize(form::Drawing::kWidth, form::Drawing::kHeight);
+    m_diagram->setDrawing(form::draw(form::diagram(m_calc)));
+    if (isActiveWindow())
+        onActivate(*this);
+}
+
 void TForm1::readSeparator()
 {
     // Looked up at every event, so that a change of the user's settings shows with the
@@ -342,6 +368,9 @@ void TForm1::render(const toolkit::Edit *active)
         if (m_calc.whiteBackground() && edit->backgroundColor() != toQColor(form::kWhite))
             edit->setBackgroundColor(toQColor(form::kWhite));
     }
+    // Painted with the fields, at the same moment.
+    if (m_diagram)
+        m_diagram->setDrawing(form::draw(form::diagram(m_calc)));
 }
 
 // An edit that typed no character: Delete, Cut, or any other change the field made itself.
@@ -467,7 +496,7 @@ void TForm1::hideCaption()
 // when a new screen has centred that again.
 void TForm1::placeCaption()
 {
-    const QRect band(frameGeometry().left(), frameGeometry().bottom() + 1, width(), 40);
+    const QRect band(frameGeometry().left(), frameGeometry().bottom() + 1, width(), CaptionHeight);
     if (m_caption->geometry() != band)
         m_caption->setGeometry(band);
 }

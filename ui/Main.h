@@ -22,6 +22,8 @@
 
 namespace ui {
 
+class Diagram;
+
 // The calculator window: three number fields that recompute the missing quantity after
 // every change, the variant choice, the captions, and the commentary buttons. It builds and
 // wires its controls and shows the form that one form::Calculator holds: every event that
@@ -33,6 +35,8 @@ public:
 
     static constexpr int ClientWidth = form::panel::kWidth;
     static constexpr int ClientHeight = form::panel::kHeight;
+    // The band below the panel where the commentary's words show while it plays.
+    static constexpr int CaptionHeight = 40;
 
     toolkit::RadioButton *chkT1T2;
     toolkit::RadioButton *chkT1E;
@@ -62,6 +66,12 @@ public:
     // Milliseconds of a steady clock, from which the captions are timed: the play click is
     // the recording's start. A test gives its own.
     void setCommentaryClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
+
+    // The diagram of the engine, asked for on the command line: made here, drawn from the
+    // form at once and again with every change of it, shown while the program is in front.
+    // The backdrop places it. Without the call nothing of it exists.
+    void showDiagram();
+    Diagram *diagram() const { return m_diagram; }
 
     // The handlers. The three fields share theirs and are told apart by the sender.
     void FormCreate();
@@ -103,6 +113,7 @@ private:
     void showCaption();
     void hideCaption();
     void placeCaption();
+    void followApplicationState(Qt::ApplicationState state);
     // A hidden holder of a picture; one made with decodeNow false gets it from loadHoverPictures.
     toolkit::TImage *makeHolder(std::string_view picture, bool decodeNow = true);
     void loadHoverPictures();
@@ -114,6 +125,7 @@ private:
     form::Rgb m_shownColour[3];
     QByteArray m_commentary;
     toolkit::Subtitle *m_caption = nullptr;
+    Diagram *m_diagram = nullptr;
     QTimer m_captionTick{this};         // while the commentary plays: the caption follows it
     qint64 m_playedAt = 0;              // m_clock's time of the last play click
     QElapsedTimer m_steady;

@@ -3,6 +3,7 @@
 # session.sh), in Czech:
 #   run.sh speech CARNOT            Orca on the real program: what a blind pupil hears
 #   run.sh writes CARNOT            an AT-SPI client writing into the fields
+#   run.sh diagram CARNOT           the diagram (--diagram) as an AT-SPI client finds it
 #   run.sh events TST_ACCESSIBILITY the Qt-level tests that need Qt's accessibility on
 # ORCA_DEBUG=1 keeps the folder with Orca's debug log, the speech and the program's output.
 set -uo pipefail
@@ -56,6 +57,11 @@ writes)
     "$program" >"$work/carnot.log" 2>&1 &
     carnot_pid=$!
     timeout 150 "$python" "$here/writes.py"
+    ;;
+diagram)
+    "$program" --diagram >"$work/carnot.log" 2>&1 &
+    carnot_pid=$!
+    timeout 150 "$python" "$here/diagram.py"
     ;;
 events)
     "$program" "${@:3}"

@@ -94,38 +94,53 @@ grep -qx "Icon=$app_id" "$desktop" || fail "the entry names another icon"
 grep -qx "Categories=Education;Science;Physics;" "$desktop" || fail "the entry's categories changed"
 grep -q '^Name\[cs\]=.*Carnot' "$desktop" && grep -q '^Name=.*Carnot' "$desktop" \
     || fail "the menu shows no Carnot in Czech or English"
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+# The main entry's command, and its action's, which shows the diagram as well.
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop")
 [[ -x "$root/usr/bin/${exec_line%% *}" ]] || fail "Exec=$exec_line is not the installed program"
+grep -qx 'Actions=diagram;' "$desktop" || fail "the entry offers no action with the diagram"
+action_exec=$(sed -n '/^\[Desktop Action diagram\]/,/^\[/s/^Exec=//p' "$desktop")
+action_name=$(sed -n '/^\[Desktop Action diagram\]/,/^\[/s/^Name\[cs\]=//p' "$desktop")
+[[ "$action_exec" == "$exec_line --diagram" ]] || fail "the action runs '$action_exec'"
+[[ "$action_name" == "Carnot s diagramem" ]] || fail "the action is called '$action_name'"
+for page in usr/share/man/man1/carnot.1.gz usr/share/man/cs/man1/carnot.1.gz; do
+    zcat "$root/$page" | grep -qF -- '\-\-diagram' || fail "/$page does not describe --diagram"
+done
 
-# Started as the menu starts it, with the installed files first on the paths.
+# Started as the menu starts it, with the installed files first on the paths: the calculator
+# shows (centred, without the diagram) and the program exits 0 on Alt+F4.
 start_xvfb
 export QT_QPA_PLATFORM=xcb PATH="$root/usr/bin:$PATH" XDG_DATA_DIRS="$share:${XDG_DATA_DIRS:-/usr/share}"
-$exec_line >"$work/carnot.log" 2>&1 &
-program=$!
-calculator=
-for _ in $(seq 1 200); do
-    for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null || true); do
-        [[ "$(xdotool getwindowgeometry "$window")" == *"Geometry: 688x376"* ]] && calculator=$window
+run_as_the_menu_does() {   # COMMAND EXPECTED_POSITION (empty: anywhere)
+    local command=$1 position=$2 calculator= status=0
+    $command >"$work/carnot.log" 2>&1 &
+    program=$!
+    for _ in $(seq 1 200); do
+        for window in $(xdotool search --onlyvisible --pid "$program" 2>/dev/null || true); do
+            [[ "$(xdotool getwindowgeometry "$window")" == *"Geometry: 688x376"* ]] && calculator=$window
+        done
+        [[ -n "$calculator" ]] && break
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
     done
-    [[ -n "$calculator" ]] && break
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-done
-[[ -n "$calculator" ]] || { cat "$work/carnot.log"; fail "the installed program showed no calculator window"; }
-[[ "$(xdotool getwindowgeometry "$calculator")" == *"Position: 296,324"* ]] \
-    || fail "the calculator is not centred: $(xdotool getwindowgeometry "$calculator")"
-sleep 0.3
-xdotool key alt+F4
-status=0
-for _ in $(seq 1 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "the installed program did not end on Alt+F4"
-wait "$program" || status=$?
-program=
-if (( status != 0 )) || grep -q -e Sanitizer -e 'runtime error' "$work/carnot.log"; then
-    cat "$work/carnot.log"
-    fail "the installed program exited with $status"
-fi
-echo "the installed program started, showed the calculator centred and exited 0 on Alt+F4"
+    [[ -n "$calculator" ]] || { cat "$work/carnot.log"; fail "'$command' showed no calculator window"; }
+    if [[ -n "$position" ]]; then
+        [[ "$(xdotool getwindowgeometry "$calculator")" == *"Position: $position"* ]] \
+            || fail "the calculator is not centred: $(xdotool getwindowgeometry "$calculator")"
+    fi
+    sleep 0.3
+    xdotool key alt+F4
+    for _ in $(seq 1 100); do
+        kill -0 "$program" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$program" 2>/dev/null && fail "'$command' did not end on Alt+F4"
+    wait "$program" || status=$?
+    program=
+    if (( status != 0 )) || grep -q -e Sanitizer -e 'runtime error' "$work/carnot.log"; then
+        cat "$work/carnot.log"
+        fail "'$command' exited with $status"
+    fi
+}
+run_as_the_menu_does "$exec_line" 296,324
+run_as_the_menu_does "$action_exec" ""
+echo "the installed program started, from the entry and from its action, showed the calculator and exited 0 on Alt+F4"

@@ -2,7 +2,8 @@
 // IceWM) and under none, each on an X server of its own, watched from outside through the
 // X protocol: what is stacked above what, which window is active and has the focus, what
 // the task bar is offered, where the calculator sits, what the screen shows, what follows a
-// change of the screen's size, and the exit status of every way of ending.
+// change of the screen's size, and the exit status of every way of ending. Under some of them
+// also with the diagram below the calculator (--diagram), which must change none of that.
 //
 // The X server is Xephyr nested in a private Xvfb: Debian's Xvfb offers RandR but only its
 // starting size, while Xephyr changes size with `xrandr -s` as a real screen does when a
@@ -93,16 +94,19 @@ private:
     };
     struct Carnot {
         std::unique_ptr<QProcess> process;
+        bool withDiagram = false;
         Window calculator = None;
         Window backdrop = None;
     };
 
     void startSession(Session &session, const QStringList &windowManager);
-    void startCarnot(Session &session, Carnot &carnot, bool managed);
+    void startCarnot(Session &session, Carnot &carnot, bool managed, bool withDiagram = false);
+    std::optional<XWindow> diagramOf(Session &session, const Carnot &carnot);
+    void checkPlaced(Session &session, const Carnot &carnot, QSize screen, const char *when);
     void endAndExpectZero(Carnot &carnot);
 
     void checkInFrontAndActive(Session &session, const Carnot &carnot, bool managed, const char *when);
-    void checkBlackAround(Session &session, QSize screen, const char *when);
+    void checkBlackAround(Session &session, QSize screen, const char *when, bool withDiagram = false);
     void checkScreenChange(Session &session, const Carnot &carnot, bool managed, QSize size);
 
     QString m_carnot;
@@ -237,8 +241,9 @@ void TestWindowManagers::startSession(Session &session, const QStringList &windo
              "a panel is shown");
 }
 
-void TestWindowManagers::startCarnot(Session &session, Carnot &carnot, bool managed)
+void TestWindowManagers::startCarnot(Session &session, Carnot &carnot, bool managed, bool withDiagram)
 {
+    carnot.withDiagram = withDiagram;
     carnot.process = std::make_unique<QProcess>();
     QProcess &program = *carnot.process;
     QProcessEnvironment environment = environmentFor(session.screen->display());
@@ -249,7 +254,7 @@ void TestWindowManagers::startCarnot(Session &session, Carnot &carnot, bool mana
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     endWithThisTest(program);
-    program.start(m_carnot, {});
+    program.start(m_carnot, withDiagram ? QStringList{"--diagram"} : QStringList());
     QVERIFY(program.waitForStarted());
 
     XClient &x = *session.x;
@@ -264,6 +269,74 @@ void TestWindowManagers::startCarnot(Session &session, Carnot &carnot, bool mana
     carnot.calculator = calculator->id;
     carnot.backdrop = backdrop->id;
     checkInFrontAndActive(session, carnot, managed, "at start");
+}
+
+// The diagram's window: the program's one other window wider than the calculator, beside
+// the backdrop.
+std::optional<XWindow> TestWindowManagers::diagramOf(Session &session, const Carnot &carnot)
+{
+    for (const XWindow &window : session.x->windowsOf(carnot.process->processId())) {
+        if (window.id != carnot.backdrop && window.id != carnot.calculator
+            && window.geometry.width() > kCalculator.width())
+            return window;
+    }
+    return std::nullopt;
+}
+
+// Without the diagram the calculator is centred. With it, the calculator, the band of the
+// commentary's words and the diagram stand centred as one stack, the diagram in its own
+// proportions (688 x 264) and as wide or as tall as the screen allows; it is never managed,
+// stands above the backdrop, and shows something on the black.
+void TestWindowManagers::checkPlaced(Session &session, const Carnot &carnot, QSize screen, const char *when)
+{
+    XClient &x = *session.x;
+    if (!carnot.withDiagram) {
+        QVERIFY2(QTest::qWaitFor([&] { return x.geometry(carnot.calculator) == centredIn(screen); }, 10000),
+                 qPrintable(QStringLiteral("calculator centred %1, not at %2,%3")
+                                .arg(when).arg(x.geometry(carnot.calculator).x()).arg(x.geometry(carnot.calculator).y())));
+        return;
+    }
+    std::optional<XWindow> diagram;
+    QRect panel;
+    const auto placed = [&] {
+        diagram = diagramOf(session, carnot);
+        panel = x.geometry(carnot.calculator);
+        if (!diagram || panel.size() != kCalculator)
+            return false;
+        // The room the panels leave, where a window manager says.
+        QRect room(QPoint(0, 0), screen);
+        const QList<unsigned long> workArea = x.property(x.root(), "_NET_WORKAREA", XA_CARDINAL);
+        if (workArea.size() >= 4)
+            room = QRect(int(workArea[0]), int(workArea[1]), int(workArea[2]), int(workArea[3]));
+        const QRect d = diagram->geometry;
+        const int margin = room.height() / 40;
+        const int across = d.left() - room.left(), down = panel.top() - room.top();
+        return d.top() == panel.bottom() + 1 + 40 && qAbs(panel.center().x() - room.center().x()) <= 1
+               && qAbs(d.center().x() - room.center().x()) <= 1
+               && qAbs(down - (room.bottom() - d.bottom())) <= 1 && qAbs(d.width() * 264 - d.height() * 688) <= 688
+               && (across <= margin + 2 || down <= margin + 2) && across >= margin - 1 && down >= margin - 1;
+    };
+    QVERIFY2(QTest::qWaitFor(placed, 10000),
+             qPrintable(QStringLiteral("calculator %1,%2 and diagram %3 stacked %4")
+                            .arg(panel.x()).arg(panel.y())
+                            .arg(diagram ? QStringLiteral("%1,%2 %3x%4").arg(diagram->geometry.x()).arg(diagram->geometry.y())
+                                                .arg(diagram->geometry.width()).arg(diagram->geometry.height())
+                                         : QStringLiteral("missing"))
+                            .arg(when)));
+    XWindowAttributes attributes;
+    QVERIFY(XGetWindowAttributes(x.display(), diagram->id, &attributes));
+    QVERIFY2(attributes.override_redirect, "no window manager manages the diagram");
+    QVERIFY2(QTest::qWaitFor([&] { return x.stackingIndex(diagram->id) > x.stackingIndex(carnot.backdrop); }, 10000),
+             qPrintable(QStringLiteral("diagram above the backdrop %1").arg(when)));
+    const auto drawn = [&] {
+        const QImage shot = session.client->grab().copy(diagram->geometry);
+        int lit = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2)
+                lit += qGray(shot.pixel(x, y)) > 100;
+        return lit > 100;
+    };
+    QVERIFY2(QTest::qWaitFor(drawn, 10000), qPrintable(QStringLiteral("the diagram shows %1").arg(when)));
 }
 
 void TestWindowManagers::endAndExpectZero(Carnot &carnot)
@@ -314,13 +387,15 @@ void TestWindowManagers::checkInFrontAndActive(Session &session, const Carnot &c
 }
 
 // The screen's corners and edges, panels included, are the backdrop's black.
-void TestWindowManagers::checkBlackAround(Session &session, QSize screen, const char *when)
+void TestWindowManagers::checkBlackAround(Session &session, QSize screen, const char *when, bool withDiagram)
 {
     const int w = screen.width(), h = screen.height();
     // Where panels and task bars are: along the top (ours) and the bottom (IceWM's).
     const QList<QPoint> edges{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1},
                               {w / 2, 2}, {w / 2, 15}, {w / 2, h - 3}, {w / 2, h - 15}};
-    const QList<QPoint> sides{{2, h / 2}, {w - 3, h / 2}, {w / 4, h / 4}, {w - 5, h - 60}};
+    // With the diagram the calculator stands higher and wider spread: beside it instead.
+    const QList<QPoint> sides{{2, h / 2}, {w - 3, h / 2}, withDiagram ? QPoint(w / 8, h / 4) : QPoint(w / 4, h / 4),
+                              {w - 5, h - 60}};
     const auto black = [&](const QList<QPoint> &points) {
         const QImage shot = session.client->grab();
         if (shot.size() != screen)
@@ -360,10 +435,10 @@ void TestWindowManagers::checkScreenChange(Session &session, const Carnot &carno
     const QByteArray what = QStringLiteral("after the screen changed to %1x%2").arg(size.width()).arg(size.height()).toUtf8();
     QVERIFY2(QTest::qWaitFor([&] { return x.geometry(carnot.backdrop) == QRect(QPoint(0, 0), size); }, 10000),
              qPrintable(QStringLiteral("backdrop %1: %2").arg(what, QString::number(x.geometry(carnot.backdrop).width()))));
-    QVERIFY2(QTest::qWaitFor([&] { return x.geometry(carnot.calculator) == centredIn(size); }, 10000),
-             qPrintable(QStringLiteral("calculator centred %1, not at %2,%3")
-                            .arg(what).arg(x.geometry(carnot.calculator).x()).arg(x.geometry(carnot.calculator).y())));
-    checkBlackAround(session, size, what.constData());
+    checkPlaced(session, carnot, size, what.constData());
+    if (QTest::currentTestFailed())
+        return;
+    checkBlackAround(session, size, what.constData(), carnot.withDiagram);
     checkInFrontAndActive(session, carnot, managed, what.constData());
 }
 
@@ -371,22 +446,33 @@ void TestWindowManagers::presentationUnderEveryWindowManager_data()
 {
     QTest::addColumn<QStringList>("windowManager");
     QTest::addColumn<QString>("panelsStayAbove");
-    QTest::newRow("no window manager") << QStringList() << QString();
-    QTest::newRow("mutter") << QStringList{"mutter", "--x11", "--replace"} << QString();
-    QTest::newRow("kwin_x11") << QStringList{"kwin_x11", "--replace"} << QString();
+    QTest::addColumn<bool>("withDiagram");
+    const QStringList mutter{"mutter", "--x11", "--replace"};
+    const QStringList kwin{"kwin_x11", "--replace"};
+    const QStringList openbox{"openbox", "--replace", "--sm-disable"};
+    QTest::newRow("no window manager") << QStringList() << QString() << false;
+    QTest::newRow("mutter") << mutter << QString() << false;
+    QTest::newRow("kwin_x11") << kwin << QString() << false;
     QTest::newRow("xfwm4") << QStringList{"xfwm4", "--replace", "--compositor=off"}
                            << QStringLiteral("xfwm4 lowers a full-screen window below the panels as soon as "
-                                             "another window, even its own dialog, has the focus");
-    QTest::newRow("openbox") << QStringList{"openbox", "--replace", "--sm-disable"} << QString();
+                                             "another window, even its own dialog, has the focus")
+                           << false;
+    QTest::newRow("openbox") << openbox << QString() << false;
     QTest::newRow("icewm") << QStringList{"icewm", "--replace"}
                            << QStringLiteral("IceWM 3.3 keeps its task bar above a full-screen window whose "
-                                             "dialog has the focus");
+                                             "dialog has the focus")
+                           << false;
+    QTest::newRow("no window manager, diagram") << QStringList() << QString() << true;
+    QTest::newRow("mutter, diagram") << mutter << QString() << true;
+    QTest::newRow("kwin_x11, diagram") << kwin << QString() << true;
+    QTest::newRow("openbox, diagram") << openbox << QString() << true;
 }
 
 void TestWindowManagers::presentationUnderEveryWindowManager()
 {
     QFETCH(QStringList, windowManager);
     QFETCH(QString, panelsStayAbove);
+    QFETCH(bool, withDiagram);
     m_panelsStayAbove = panelsStayAbove.toUtf8();
     const bool managed = !windowManager.isEmpty();
     if (managed && QStandardPaths::findExecutable(windowManager.first()).isEmpty())
@@ -402,17 +488,19 @@ void TestWindowManagers::presentationUnderEveryWindowManager()
 
     // Start: in front, active, centred, the whole screen black around it.
     Carnot carnot;
-    startCarnot(session, carnot, managed);
+    startCarnot(session, carnot, managed, withDiagram);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(x.geometry(carnot.calculator), centredIn(screen));
+    checkPlaced(session, carnot, screen, "at start");
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(x.geometry(carnot.backdrop), QRect(QPoint(0, 0), screen));
-    checkBlackAround(session, screen, "at start");
+    checkBlackAround(session, screen, "at start", withDiagram);
 
     // The focus is on the first variant: Down chooses the second one, whose radio button
     // then changes; Up chooses the first again.
     {
-        const QRect radio(centredIn(screen).topLeft() + QPoint(288, 124), QSize(15, 25));
+        const QRect radio(x.geometry(carnot.calculator).topLeft() + QPoint(288, 124), QSize(15, 25));
         const QImage before = session.client->grab().copy(radio);
         run(display, QStringLiteral("xdotool"), {"key", "Down"});
         QVERIFY2(QTest::qWaitFor([&] { return session.client->grab().copy(radio) != before; }, 10000),
@@ -501,22 +589,37 @@ void TestWindowManagers::presentationUnderEveryWindowManager()
         XMapWindow(x.display(), other);
         XSync(x.display(), False);
         QVERIFY(QTest::qWaitFor([&] { return x.viewable(other); }, 10000));
+        std::optional<XWindow> diagram;
+        if (withDiagram)
+            QVERIFY2(QTest::qWaitFor([&] { return (diagram = diagramOf(session, carnot)).has_value(); }, 10000),
+                     "the diagram shows with the calculator in front");
         x.askWindowManager(other, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
         QVERIFY2(QTest::qWaitFor([&] { return x.activeWindow() == other
                                               && x.stackingIndex(other) > x.stackingIndex(carnot.calculator); }, 10000),
                  "another program comes in front");
+        // The diagram, which no window manager stacks, goes with our program's windows.
+        if (diagram)
+            QVERIFY2(QTest::qWaitFor([&] { return !x.viewable(diagram->id); }, 10000),
+                     "the diagram goes when another program comes in front");
         x.askWindowManager(carnot.backdrop, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0});
         checkInFrontAndActive(session, carnot, managed, "after switching back");
+        if (diagram)
+            QVERIFY2(QTest::qWaitFor([&] { return x.viewable(diagram->id)
+                                                  && x.stackingIndex(diagram->id) > x.stackingIndex(carnot.backdrop); },
+                                     10000),
+                     "the diagram comes back with the calculator");
         // The other program ends: where it was, the backdrop is black again.
         XDestroyWindow(x.display(), other);
         XSync(x.display(), False);
+        // (With the diagram the calculator stands higher, over part of where it was.)
+        const QPoint beside = withDiagram ? QPoint(200, 300) : QPoint(500, 200);
         QVERIFY2(QTest::qWaitFor([&] {
                      const QImage shot = session.client->grab();
-                     return shot.pixel(150, 150) == kBlack && shot.pixel(500, 200) == kBlack
+                     return shot.pixel(150, 150) == kBlack && shot.pixel(beside) == kBlack
                             && shot.pixel(120, 480) == kBlack;
                  }, 10000),
                  "black where another program's window was");
-        checkBlackAround(session, screen, "after another program's window went away");
+        checkBlackAround(session, screen, "after another program's window went away", withDiagram);
     }
 
     // A projector plugged in: the screen shrinks and grows; the backdrop follows and the
@@ -533,7 +636,7 @@ void TestWindowManagers::presentationUnderEveryWindowManager()
     endAndExpectZero(carnot);
     for (bool backdrop : {false, true}) {
         Carnot again;
-        startCarnot(session, again, managed);
+        startCarnot(session, again, managed, withDiagram);
         if (QTest::currentTestFailed())
             return;
         const Window closed = backdrop ? again.backdrop : again.calculator;
