@@ -1,5 +1,7 @@
 #include "toolkit/form.h"
 
+#include "toolkit/accessible.h"
+
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -11,6 +13,9 @@ namespace toolkit {
 Form::Form(Host &host, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_host(host)
 {
+    // Our interfaces before anything the window does asks for one: a name set while Qt's
+    // own factory answers would make the window a plain filler for good.
+    installAccessibility();
     // A presentation machine may run with no window manager at all; Alt+F4 must still
     // ask the window to close.
     auto *altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);

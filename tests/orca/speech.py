@@ -64,6 +64,11 @@ check(app is not None, "the calculator is on the accessibility bus")
 t1, t2 = field(app, "T₁"), field(app, "T₂")
 panel = descendant(app, lambda a: a.get_role() == Atspi.Role.FRAME and a.get_name().startswith("Účinnost"))
 check(panel is not None, "the calculator's window is on the accessibility bus")
+if panel is None and app is not None:
+    for i in range(app.get_child_count()):
+        child = app.get_child_at_index(i)
+        print(f"      window {i}: {child.get_role_name() if child else None} {child.get_name() if child else ''!r}",
+              flush=True)
 
 # Away to another program's window and back, and Tab at once, before Orca has said a word:
 # the Tab is heard, and the activation and the Tab are one focus event each for Orca to

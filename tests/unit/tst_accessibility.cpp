@@ -58,6 +58,9 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private slots:
+    // First: the first window of the process, made while accessibility is on, must already
+    // be a window to assistive technologies (a later one finds our interfaces installed).
+    void theFirstCalculatorIsAWindow();
     void initTestCase();
     void init();
     void cleanup();
@@ -187,6 +190,11 @@ void TestAccessibility::everyControlAPersonMeetsHasAName()
         QVERIFY2(child->role() != QAccessible::Client, "no nameless panel among the controls");
     }
     QCOMPARE(controls, 10);   // three fields, three variants, three picture buttons, the title
+}
+
+void TestAccessibility::theFirstCalculatorIsAWindow()
+{
+    QCOMPARE(window()->role(), QAccessible::Window);
 }
 
 void TestAccessibility::windowsAreAnnouncedByName()
