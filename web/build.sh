@@ -22,7 +22,7 @@ cmake --build "$work"          # the page's module, its generator, and the model
 
 mkdir -p "$out"
 page="$root/web/page"
-cp "$page/carnot.js" "$page/separator.js" "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
+cp "$page/start.js" "$page/carnot.js" "$page/separator.js" "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
 cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
 # not fetch files; the page loads it only there.
