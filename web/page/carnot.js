@@ -472,7 +472,6 @@
 
     // The core: start.js loaded its script before this one and compiles its WebAssembly.
     function startCore() {
-        startSeparatorWorker();
         const instantiateWasm = (imports, receive) => {
             self.carnotCompiled
                 .then((module) => WebAssembly.instantiate(module, imports))
@@ -514,7 +513,10 @@
     fields[0].readOnly = false;
     fields[1].readOnly = false;
     document.documentElement.dataset.wired = 'true';
-    startCore();
+    // The core's start and the separator's worker each in a task of its own: the page's
+    // thread is never held for long at a time while the pupil may already be typing.
+    setTimeout(startCore);
+    setTimeout(startSeparatorWorker);
 
     // Served over HTTP(S), the page keeps its folder in a cache for offline use; opened as
     // a file it needs none. The service worker starts once the page has loaded and its core
