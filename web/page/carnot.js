@@ -478,7 +478,7 @@
                 .then((instance) => receive(instance));
             return {};
         };
-        createCarnotCore({ instantiateWasm }).then(coreArrived);
+        createCarnotCore({ instantiateWasm }).then((module) => setTimeout(() => coreArrived(module)));
     }
 
     function coreArrived(module) {
@@ -513,10 +513,11 @@
     fields[0].readOnly = false;
     fields[1].readOnly = false;
     document.documentElement.dataset.wired = 'true';
-    // The core's start and the separator's worker each in a task of its own: the page's
-    // thread is never held for long at a time while the pupil may already be typing.
+    // The worker first, so that it is there when the core is; the core's start, and its
+    // arrival (see startCore), each in a task of its own: the page's thread is never held for
+    // long at a time while the pupil may already be typing.
+    startSeparatorWorker();
     setTimeout(startCore);
-    setTimeout(startSeparatorWorker);
 
     // Served over HTTP(S), the page keeps its folder in a cache for offline use; opened as
     // a file it needs none. The service worker starts once the page has loaded and its core
