@@ -65,4 +65,13 @@
         title.addEventListener('load', () => requestAnimationFrame(() => setTimeout(once)), { once: true });
     title.addEventListener('error', once, { once: true });
     document.addEventListener('visibilitychange', once, { once: true });
+    // A title out of sight (a reload that keeps a zoomed page scrolled down) is never
+    // painted, so then the page starts once it has loaded; and whatever else might keep the
+    // report away, a few seconds after that.
+    addEventListener('load', () => {
+        const box = title.getBoundingClientRect();
+        if (box.bottom <= 0 || box.right <= 0 || box.top >= innerHeight || box.left >= innerWidth)
+            once();
+        setTimeout(once, 5000);
+    }, { once: true });
 })();
