@@ -61,7 +61,8 @@ async function loadTime(browser, url, ready) {
             ttfb: performance.getEntriesByType('navigation')[0]?.responseStart ?? NaN,
             requested: picture ? picture.startTime : NaN,
             loaded: picture ? picture.responseEnd : NaN,
-            coreAfter: core.every((r) => r.startTime >= lcp.startTime),
+            // (none from a file, whose requests have no timings)
+            coreAfter: core.length ? core.every((r) => r.startTime >= lcp.startTime) : null,
         };
     });
     await context.close();
@@ -149,7 +150,8 @@ async function loads(browser, pageUrl, floorUrl) {
     return { painted: of(page, 'painted'), readyAt: of(page, 'readyAt'), fcp: of(page, 'fcp'),
              floorPainted: of(floor, 'painted'), floorFcp: of(floor, 'fcp'),
              largest: largest(page), floorLargest: largest(floor),
-             coreAfter: page.filter((x) => x.coreAfter).length, runs: page.length };
+             coreAfter: page.filter((x) => x.coreAfter).length,
+             timed: page.filter((x) => x.coreAfter !== null).length };
 }
 
 (async () => {
@@ -183,8 +185,8 @@ async function loads(browser, pageUrl, floorUrl) {
                 : `; first byte ${ms(x.ttfb)}, picture asked for at ${ms(x.requested)}, ` +
                   `loaded at ${ms(x.loaded)}, painted ${ms(x.lcp - x.loaded)} later)`);
             console.log(`  largest contentful paint: page ${phases(l.largest)}, floor ${phases(l.floorLargest)}, ` +
-                        `difference ${ms(l.largest.lcp - l.floorLargest.lcp)}; the core asked for after it ` +
-                        `in ${l.coreAfter} of ${l.runs} loads`);
+                        `difference ${ms(l.largest.lcp - l.floorLargest.lcp)}` + (l.timed
+                            ? `; the core asked for after it in ${l.coreAfter} of ${l.timed} loads` : ''));
         }
         console.log(`one keystroke to updated result, from the key event: page ${ms(keyPage[0])}, ` +
                     `bare field ${ms(keyFloor[0])}; from the dispatch of the text (beforeinput): ` +
