@@ -3,7 +3,8 @@
 // - load, from a file and over HTTP: from the start of navigation to the first frame painted
 //   after the page is ready to type into (its core loaded), and to the moment a keystroke
 //   computes, against the same page with its scripts removed (the same static elements,
-//   fonts and pictures, no WebAssembly) and its first paint, in ABBA order, medians;
+//   fonts and pictures, no WebAssembly) and its first paint, in ABBA order, medians; and the
+//   largest contentful paint of each, with its element and the parts of its time;
 // - keystroke: one digit typed into T1 with T2 given, until the fields show the core's
 //   answer, against a bare <input> that only hears it: from the key event's time stamp
 //   (the browser's own input handling included) and from the dispatch of the text to the
@@ -29,20 +30,43 @@ const median = (values) => {
 // From the start of navigation: the first contentful paint, and the first frame painted
 // once the page is ready (for the page: when a keystroke computes; keys typed earlier wait
 // for that moment and are computed then).
+// Also the largest contentful paint (the title picture), and the parts of its time: the
+// first byte of the page, the picture's request and response end; and whether the core's
+// requests started only after it.
 async function loadTime(browser, url, ready) {
     const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
     const page = await context.newPage();
+    await page.addInitScript(() => {
+        window.largest = null;
+        new PerformanceObserver((list) => {
+            window.largest = list.getEntries().at(-1);
+        }).observe({ type: 'largest-contentful-paint', buffered: true });
+    });
     await page.goto(url, { waitUntil: 'commit' });
     await page.waitForFunction(ready);
     const [painted, readyAt] = await page.evaluate(() => new Promise((resolve) =>
         requestAnimationFrame(() => requestAnimationFrame(() =>
             resolve([performance.now(), window.carnot ? window.carnot.readyAt : 0])))));
-    const fcp = await page.evaluate(() => {
+    await page.waitForFunction(() => window.largest);
+    const times = await page.evaluate(() => {
         const entry = performance.getEntriesByName('first-contentful-paint')[0];
-        return entry ? entry.startTime : NaN;
+        const lcp = window.largest;
+        const picture = lcp.url && performance.getEntriesByName(lcp.url)[0];
+        const core = performance.getEntriesByType('resource')
+            .filter((r) => /carnot(_core|_wasm)?\.(js|wasm)$/.test(r.name));
+        return {
+            fcp: entry ? entry.startTime : NaN,
+            lcp: lcp.startTime,
+            element: lcp.element ? lcp.element.id || lcp.element.tagName : '?',
+            ttfb: performance.getEntriesByType('navigation')[0]?.responseStart ?? NaN,
+            requested: picture ? picture.startTime : NaN,
+            loaded: picture ? picture.responseEnd : NaN,
+            // (none from a file, whose requests have no timings)
+            coreAfter: core.length ? core.every((r) => r.startTime >= lcp.startTime) : null,
+        };
     });
     await context.close();
-    return { painted, readyAt, fcp };
+    return { painted, readyAt, ...times };
 }
 
 async function keystrokes(browser, url, floor) {
@@ -119,8 +143,15 @@ async function loads(browser, pageUrl, floorUrl) {
         }
     }
     const of = (list, key) => median(list.map((x) => x[key]));
+    const largest = (list) => ({
+        lcp: of(list, 'lcp'), ttfb: of(list, 'ttfb'), requested: of(list, 'requested'),
+        loaded: of(list, 'loaded'), elements: [...new Set(list.map((x) => x.element))].join(', '),
+    });
     return { painted: of(page, 'painted'), readyAt: of(page, 'readyAt'), fcp: of(page, 'fcp'),
-             floorPainted: of(floor, 'painted'), floorFcp: of(floor, 'fcp') };
+             floorPainted: of(floor, 'painted'), floorFcp: of(floor, 'fcp'),
+             largest: largest(page), floorLargest: largest(floor),
+             coreAfter: page.filter((x) => x.coreAfter).length,
+             timed: page.filter((x) => x.coreAfter !== null).length };
 }
 
 (async () => {
@@ -137,7 +168,7 @@ async function loads(browser, pageUrl, floorUrl) {
         const keyPage = await keystrokes(browser, pageUrl, false);
         const keyFloor = await keystrokes(browser, floorUrl, true);
         const size = (name) => fs.statSync(path.join(folder, name)).size;
-        const served = ['carnot_core.wasm', 'carnot_core.js', 'carnot.js'];
+        const served = ['carnot_core.wasm', 'carnot_core.js', 'carnot.js', 'start.js'];
         const total = served.reduce((sum, name) => sum + size(name), 0);
         const fileTotal = total - size('carnot_core.wasm') + size('carnot_wasm.js');
         const pictures = fs.readdirSync(folder).filter((name) => name.endsWith('.svg'));
@@ -149,6 +180,13 @@ async function loads(browser, pageUrl, floorUrl) {
                         `ratio ${(l.painted / l.floorPainted).toFixed(2)}x (goal <= 1.2x); ` +
                         `first computing keystroke at ${ms(l.readyAt)} against the floor's first paint at ` +
                         `${ms(l.floorFcp)} (the page's own first paint ${ms(l.fcp)}) (${runs} runs each, medians)`);
+            // A page from a file has no timings of its requests.
+            const phases = (x) => `${ms(x.lcp)} (${x.elements}` + (Number.isNaN(x.loaded) ? ')'
+                : `; first byte ${ms(x.ttfb)}, picture asked for at ${ms(x.requested)}, ` +
+                  `loaded at ${ms(x.loaded)}, painted ${ms(x.lcp - x.loaded)} later)`);
+            console.log(`  largest contentful paint: page ${phases(l.largest)}, floor ${phases(l.floorLargest)}, ` +
+                        `difference ${ms(l.largest.lcp - l.floorLargest.lcp)}` + (l.timed
+                            ? `; the core asked for after it in ${l.coreAfter} of ${l.timed} loads` : ''));
         }
         console.log(`one keystroke to updated result, from the key event: page ${ms(keyPage[0])}, ` +
                     `bare field ${ms(keyFloor[0])}; from the dispatch of the text (beforeinput): ` +

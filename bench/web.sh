@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the web page into build/bench-web and measures it against a floor in headless
 # Chromium (bench/web.js says what and how), then runs Lighthouse's mobile run on it and on
-# the floor (bench/lighthouse.js). LOAD_RUNS sets the number of loads of each,
-# LIGHTHOUSE_RUNS the number of Lighthouse runs.
+# the floor (bench/lighthouse.js). Both give the largest contentful paint of page and floor
+# side by side. LOAD_RUNS sets the number of loads of each, LIGHTHOUSE_RUNS the number of
+# Lighthouse runs.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$root/scripts/deps.sh"

@@ -23,7 +23,7 @@ cmake --build "$work"          # the page's module, its generator, and the model
 
 mkdir -p "$out"
 page="$root/web/page"
-cp "$page/carnot.js" "$page/separator.js" "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
+cp "$page/start.js" "$page/carnot.js" "$page/separator.js" "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
 cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
 # not fetch files; the page loads it only there.
@@ -57,17 +57,19 @@ for file in index.html carnot.css; do
 done
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
-# may not load fonts from files beside it. Liberation Sans Narrow keeps the Latin letters
-# (Czech included); DejaVu Serif only what the Symbol captions show (η, ∈, = and space).
+# may not load fonts from files beside it. The style sheet holds back the first paint, so
+# they are WOFF2, a fifth smaller than WOFF (Debian's fonttools brings its Brotli).
+# Liberation Sans Narrow keeps the Latin letters (Czech included); DejaVu Serif only what
+# the Symbol captions show (η, ∈, = and space).
 # The panel's description names the characters of each.
 fonts=/usr/share/fonts/truetype
 ranges=$(node "$work/make_page.js" ranges)
 narrow=${ranges%%$'\n'*}
 symbol=${ranges#*$'\n'}
 subset() {   # font file, Unicode ranges, CSS family, style
-    local cut="$work/$(basename "$1" .ttf).woff"
-    pyftsubset "$1" --unicodes="$2" --flavor=woff --output-file="$cut" --layout-features='*' --drop-tables+=FFTM
-    printf '@font-face { font-family: "%s"; font-style: %s; src: url("data:font/woff;base64,%s") format("woff"); }\n' \
+    local cut="$work/$(basename "$1" .ttf).woff2"
+    pyftsubset "$1" --unicodes="$2" --flavor=woff2 --output-file="$cut" --layout-features='*' --drop-tables+=FFTM
+    printf '@font-face { font-family: "%s"; font-style: %s; src: url("data:font/woff2;base64,%s") format("woff2"); }\n' \
         "$3" "$4" "$(base64 -w0 "$cut")"
 }
 if [[ ! "$out/fonts.css" -nt "$root/web/build.sh" || "$(cat "$work/fonts.ranges" 2>/dev/null)" != "$ranges" ]]; then {

@@ -166,6 +166,43 @@ test('a screen reader hears the result once typing pauses, and an error word', a
     await page.context().close();
 });
 
+test('a slow start: the panel, its title picture included, is on the screen before the page asks for its glue and core', async () => {
+    for (const url of [server.base, 'file://' + path.join(folder, 'index.html')]) {
+        const context = await browser.newContext({ locale: 'cs-CZ' });
+        const page = await context.newPage();
+        // When the title picture reached the screen, and when each script came into the page.
+        await page.addInitScript(() => {
+            window.scriptsAt = [];
+            new PerformanceObserver((list) => {
+                for (const entry of list.getEntries())
+                    if (entry.identifier === 'title')
+                        window.titleShown = entry.renderTime;
+            }).observe({ type: 'element', buffered: true });
+            new MutationObserver((records) => {
+                for (const node of records.flatMap((r) => [...r.addedNodes]))
+                    if (node.localName === 'script')
+                        window.scriptsAt.push([node.getAttribute('src'), performance.now()]);
+            }).observe(document, { childList: true, subtree: true });
+        });
+        await page.goto(url);
+        await page.waitForFunction(() => window.carnot && window.carnot.ready);
+        const { shown, scripts, wasm } = await page.evaluate(() => ({
+            shown: window.titleShown,
+            scripts: window.scriptsAt,
+            wasm: performance.getEntriesByType('resource').filter((r) => r.name.endsWith('.wasm'))
+                .map((r) => r.startTime),
+        }));
+        assert.ok(shown > 0, url);
+        const before = scripts.filter(([, at]) => at < shown).map(([src]) => src);
+        const after = scripts.filter(([, at]) => at >= shown).map(([src]) => src).sort();
+        assert.deepEqual(before, ['start.js'], url);
+        assert.deepEqual(after, url.startsWith('http') ? ['carnot.js', 'carnot_core.js']
+            : ['carnot.js', 'carnot_core.js', 'carnot_wasm.js'], url);
+        assert.ok(wasm.every((at) => at >= shown), url);
+        await context.close();
+    }
+});
+
 test('a late core: keys typed meanwhile wait, go through it in order, and the focus stays', async () => {
     const context = await browser.newContext({ locale: 'cs-CZ' });
     const page = await context.newPage();

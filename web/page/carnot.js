@@ -60,7 +60,9 @@
         calc.setDecimalSeparator(separatorFound ?? decimalSeparator());
     }
     let separatorWorker = null;
-    if (/^https?:$/.test(location.protocol) && window.Worker) {
+    function startSeparatorWorker() {
+        if (!/^https?:$/.test(location.protocol) || !window.Worker)
+            return;
         try {
             separatorWorker = new Worker('separator.js');
             separatorWorker.onmessage = (event) => {
@@ -593,38 +595,18 @@
         });
     }
 
-    // The core's WebAssembly. Served over HTTP(S), the browser compiles it while it streams
-    // in, off the page's thread. Opened as a file, the page may run scripts beside it but not
-    // fetch files, so the module comes inside carnot_wasm.js, which compiles it.
-    function compileFromScript() {
-        return new Promise((resolve, reject) => {
-            const script = document.createElement('script');
-            script.src = 'carnot_wasm.js';
-            script.onload = () => resolve(self.carnotWasm);
-            script.onerror = reject;
-            document.head.append(script);
-        });
+    // The core: start.js loaded its script before this one and compiles its WebAssembly.
+    function startCore() {
+        const instantiateWasm = (imports, receive) => {
+            self.carnotCompiled
+                .then((module) => WebAssembly.instantiate(module, imports))
+                .then((instance) => receive(instance));
+            return {};
+        };
+        createCarnotCore({ instantiateWasm }).then((module) => setTimeout(() => coreArrived(module)));
     }
-    const compiled = /^https?:$/.test(location.protocol) && WebAssembly.compileStreaming
-        ? WebAssembly.compileStreaming(fetch('carnot_core.wasm')).catch(compileFromScript)
-        : compileFromScript();
-    const instantiateWasm = (imports, receive) => {
-        compiled
-            .then((module) => WebAssembly.instantiate(module, imports))
-            .then((instance) => receive(instance));
-        return {};
-    };
-    // The page takes events from the start; the fields stay read-only until here, so that
-    // nothing typed before this script runs gets into them. The keyboard's focus starts on
-    // the first variant's radio button through the page's autofocus, and the start never
-    // moves it: a pupil may be typing already.
-    wire();
-    if (location.hash === '#diagram')
-        showDiagram(true);
-    fields[0].readOnly = false;
-    fields[1].readOnly = false;
-    document.documentElement.dataset.wired = 'true';
-    createCarnotCore({ instantiateWasm }).then((module) => {
+
+    function coreArrived(module) {
         if (page.ended)
             return;
         core = module;
@@ -645,7 +627,24 @@
             knowSeparator();
         else if (!separatorWorker)
             (window.requestIdleCallback || setTimeout)(knowSeparator);
-    });
+    }
+
+    // The page takes events from here on (start.js loads this script once the panel is
+    // painted); the fields stay read-only until here, so that nothing typed before this
+    // script runs gets into them. The keyboard's focus starts on the first variant's radio
+    // button through the page's autofocus, and the start never moves it: a pupil may be
+    // typing already. What is typed before the core is there waits for it (see catchUp).
+    wire();
+    if (location.hash === '#diagram')
+        showDiagram(true);
+    fields[0].readOnly = false;
+    fields[1].readOnly = false;
+    document.documentElement.dataset.wired = 'true';
+    // The worker first, so that it is there when the core is; the core's start, and its
+    // arrival (see startCore), each in a task of its own: the page's thread is never held for
+    // long at a time while the pupil may already be typing.
+    startSeparatorWorker();
+    setTimeout(startCore);
 
     // Served over HTTP(S), the page keeps its folder in a cache for offline use; opened as
     // a file it needs none. The service worker starts once the page has loaded and its core
