@@ -440,13 +440,18 @@ std::wstring run(Carnot &app, const Step &step, long &expectedTones)
         // A field is clicked behind its text, which puts the caret at the end.
         if (verb == L"focus" && w[1].rfind(L"txt", 0) == 0)
             at.x = box->right - 6;
-        click(at);
-        if (!app.settle())
-            return L"carnot.exe did not take the click" + app.foreground();
         // A click on a control gives it the focus (the caption areas leave it where it is).
-        if (verb == L"focus" && !waitFor([&] { return app.focus() == w[1]; }))
-            return L"the click did not give it the focus" + app.foreground();
-        return {};
+        // A posted click can overtake the last activation of the program's start, which
+        // then puts the focus back where the window had it; a pupil would click again, and
+        // so does the driver, a few times at most.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click(at);
+            if (!app.settle())
+                return L"carnot.exe did not take the click" + app.foreground();
+            if (verb != L"focus" || waitFor([&] { return app.focus() == w[1]; }, kPatience / 4))
+                return {};
+        }
+        return L"the click did not give it the focus" + app.foreground();
     }
     if (verb == L"keys" || verb == L"type") {
         std::vector<std::wstring> keys;
