@@ -126,14 +126,6 @@ const char16_t *unit(Field field)
     return field == Field::E ? u" %" : u" K";
 }
 
-// A word of the model's, or empty: the error words have letters that no number has.
-bool isNumber(std::u16string_view text)
-{
-    return !text.empty() && std::none_of(text.begin(), text.end(), [](char16_t c) {
-        return (c >= u'A' && c <= u'Z' && c != u'E') || (c >= u'a' && c <= u'z') || c == u' ';
-    });
-}
-
 std::u16string reasonFor(calc::TCalcVariant variant, const Calculator &calculator)
 {
     const VariantFields fields = variantFields(variant);
@@ -180,7 +172,7 @@ Diagram diagram(const Calculator &calculator)
 
     const std::u16string &result = calculator.text(fields.result);
     const bool given = !calculator.text(fields.firstInput).empty() && !calculator.text(fields.secondInput).empty();
-    d.split = given && isNumber(result);
+    d.split = given && isResultNumber(result);
 
     const std::u16string t1 = text[int(Field::T1)];
     const std::u16string t2 = text[int(Field::T2)];

@@ -320,16 +320,19 @@ VariantLook variantLook(calc::TCalcVariant variant)
     return look;
 }
 
+bool isResultNumber(std::u16string_view text)
+{
+    return !text.empty() && std::none_of(text.begin(), text.end(), [](char16_t c) {
+        return (c >= u'A' && c <= u'Z' && c != u'E') || (c >= u'a' && c <= u'z') || c == u' ';
+    });
+}
+
 std::u16string announcement(Field result, std::u16string_view text)
 {
     if (text.empty())
         return {};
     const auto [name, unit] = panel::quantity(result);
-    // A result is digits, its separator, a sign and perhaps an exponent's E; the error words
-    // ("CHYBA", "Nelze", "0K - Nelze") have other letters.
-    const bool number = std::none_of(text.begin(), text.end(), [](char16_t c) {
-        return (c >= u'A' && c <= u'Z' && c != u'E') || (c >= u'a' && c <= u'z') || c == u' ';
-    });
+    const bool number = isResultNumber(text);
     std::u16string words(name);
     words += number ? u" " : u": ";
     words += text;

@@ -143,4 +143,9 @@ inline constexpr Field kEmptyingOrder[3] = {Field::E, Field::T1, Field::T2};
 //   E, ""           -> ""
 std::u16string announcement(Field result, std::u16string_view text);
 
+// Whether a computed field's text is a number rather than one of the model's error words
+// ("CHYBA", "Nelze", "0K - Nelze"): a result is digits, its separator, a sign and perhaps an
+// exponent's E; the words have other letters. An empty text is no number.
+bool isResultNumber(std::u16string_view text);
+
 } // namespace form
