@@ -5,8 +5,8 @@
 // change writes a ready-made result text into a second one, both repainted: what Qt itself
 // needs to show a typed digit and an answer, without our key filter, model or colours.
 // Both run as repetitions in random interleaved order; the medians and their ratio close
-// the output. A third run is the calculator with its diagram (carnot --diagram) at the size a
-// 1920 x 1080 screen gives it, repainted with the fields in the same keystroke.
+// the output. Two more runs are the calculator with its diagram (carnot --diagram) at the sizes
+// a 1920 x 1080 and a 3840 x 2160 screen give it, repainted with the fields in the same keystroke.
 #include "toolkit/host.h"
 #include "ui/Diagram.h"
 #include "ui/Main.h"
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -104,7 +105,7 @@ void showAndSettle(QWidget *window)
         QCoreApplication::processEvents();
 }
 
-void keystrokeCarnot(benchmark::State &state, bool withDiagram)
+void keystrokeCarnot(benchmark::State &state, QSize diagramSize)
 {
     toolkit::Host host;
     host.beep = [] {};
@@ -113,9 +114,10 @@ void keystrokeCarnot(benchmark::State &state, bool withDiagram)
     host.stopSound = [] {};
     ui::TForm1 form(host);
     showAndSettle(&form);
+    const bool withDiagram = !diagramSize.isEmpty();
     if (withDiagram) {
         form.showDiagram();
-        form.diagram()->resize(1646, 631);
+        form.diagram()->resize(diagramSize);
         showAndSettle(form.diagram());
     }
     form.txtT2->setText(QStringLiteral("30"));
@@ -185,10 +187,11 @@ int main(int argc, char *argv[])
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
 
-    benchmark::RegisterBenchmark("keystroke/carnot", keystrokeCarnot, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("keystroke/carnot-diagram", keystrokeCarnot, true)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("keystroke/carnot", keystrokeCarnot, QSize())->UseManualTime()->Unit(benchmark::kMicrosecond);
+    // The diagram's window on a 1920 x 1080 screen, and twice that on a 3840 x 2160 one.
+    for (const auto &[name, size] : {std::pair{"keystroke/carnot-diagram", QSize(1646, 631)},
+                                     std::pair{"keystroke/carnot-diagram-4k", QSize(3292, 1262)}})
+        benchmark::RegisterBenchmark(name, keystrokeCarnot, size)->UseManualTime()->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("keystroke/floor", keystrokeFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -200,10 +203,13 @@ int main(int argc, char *argv[])
         std::printf("\nkeystroke: carnot %.1f us, floor %.1f us: ratio %.2f x floor   (goal <= 167 us: %s)\n",
                     mine, base, mine / base, mine <= 167 ? "met" : "MISSED");
     }
-    if (reporter.medians.count("keystroke/carnot-diagram")) {
-        const double diagram = reporter.medians["keystroke/carnot-diagram"];
-        std::printf("keystroke with the diagram: %.1f us   (goal <= 1000 us: %s)\n", diagram,
-                    diagram <= 1000 ? "met" : "MISSED");
+    for (const auto &[name, screen] : {std::pair{"keystroke/carnot-diagram", "1920 x 1080"},
+                                       std::pair{"keystroke/carnot-diagram-4k", "3840 x 2160"}}) {
+        if (reporter.medians.count(name)) {
+            const double diagram = reporter.medians[name];
+            std::printf("keystroke with the diagram at %s: %.1f us   (goal <= 1000 us: %s)\n", screen, diagram,
+                        diagram <= 1000 ? "met" : "MISSED");
+        }
     }
     return 0;
 }

@@ -72,7 +72,7 @@ goal "first paint <= 0.8 x floor at 1280x1024" "$small_ms <= 0.8 * $small_floor"
 goal "first paint <= 0.5 x floor at 3840x2160" "$large_ms <= 0.5 * $large_floor"
 goal "RSS at 3840x2160 within 2 MB of 1280x1024" "$large_rss - $small_rss <= 2 && $small_rss - $large_rss <= 2"
 goal "PSS at 3840x2160 within 2 MB of 1280x1024" "$large_pss - $small_pss <= 2 && $small_pss - $large_pss <= 2"
-grep -h -E '^keystroke:' "$out"/keystroke.txt
+grep -h -E '^keystroke( with|:)' "$out"/keystroke.txt
 for model in bench_model bench_model_soft; do
     if [[ -f "$out/$model.txt" ]]; then
         sed -n -E "s/^(evaluateVariant|keystroke)/$model: &/p" "$out/$model.txt"

@@ -2,13 +2,16 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygonF>
 #include <QRegion>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -23,6 +26,12 @@ QColor toQColor(form::Drawing::Paint paint)
 {
     const form::Rgb c = form::colour(paint);
     return QColor(c.r, c.g, c.b);
+}
+
+bool isUprightRectangle(const form::Drawing::Shape &shape)
+{
+    const auto &p = shape.points;
+    return p.size() == 4 && p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
 }
 
 // To assistive technologies the diagram is one picture, named and described by its drawing.
@@ -80,15 +89,30 @@ void Diagram::setDrawing(form::Drawing drawing)
     const auto contains = [](const auto &items, const auto &item) {
         return std::find(items.begin(), items.end(), item) != items.end();
     };
+    // The shapes are compared in their order, which is the order they are painted in. Where
+    // a band only moved an edge, the pixels it covers wholly before and after keep their
+    // colour whatever lies below, so only the rest is painted again: on a large screen the
+    // bands are most of the diagram.
+    const std::vector<form::Drawing::Shape> &before = m_drawing.shapes, &after = drawing.shapes;
+    for (std::size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+        const form::Drawing::Shape *was = i < before.size() ? &before[i] : nullptr;
+        const form::Drawing::Shape *is = i < after.size() ? &after[i] : nullptr;
+        if (was && is && *was == *is)
+            continue;
+        QRegion area;
+        for (const form::Drawing::Shape *shape : {was, is}) {
+            if (shape)
+                area += box(*shape).toAlignedRect();
+        }
+        if (was && is && was->paint == is->paint)
+            area -= QRegion(covered(*was)).intersected(covered(*is));
+        changed += area;
+    }
     for (const form::Drawing *from : {&m_drawing, &drawing}) {
         const form::Drawing *other = from == &m_drawing ? &drawing : &m_drawing;
-        for (const form::Drawing::Shape &shape : from->shapes) {
-            if (!contains(other->shapes, shape))
-                changed += box(shape).toAlignedRect();
-        }
         for (const form::Drawing::Label &label : from->labels) {
             if (!contains(other->labels, label))
-                changed += shaped(label).box.toAlignedRect();
+                changed += shaped(label).box;
         }
     }
     std::erase_if(m_shaped, [&](const Shaped &s) { return !contains(drawing.labels, s.label); });
@@ -107,6 +131,9 @@ void Diagram::resizeEvent(QResizeEvent *event)
 {
     m_shaped.clear();   // laid out for another scale
     m_fonts.clear();
+    m_glyphs.clear();
+    m_glyphBytes = 0;
+    m_rawFonts.clear();
     QWidget::resizeEvent(event);
 }
 
@@ -131,8 +158,7 @@ void Diagram::paintEvent(QPaintEvent *event)
         for (const Drawing::Point &p : shape.points)
             polygon << at.origin + QPointF(p.x, p.y) * at.scale;
         // Most shapes are upright rectangles, which Qt fills fastest as such.
-        if (polygon.size() == 4 && polygon[0].y() == polygon[1].y() && polygon[1].x() == polygon[2].x()
-            && polygon[2].y() == polygon[3].y() && polygon[3].x() == polygon[0].x())
+        if (isUprightRectangle(shape))
             painter.fillRect(QRectF(polygon[0], polygon[2]).normalized(), toQColor(shape.paint));
         else {
             painter.setBrush(toQColor(shape.paint));
@@ -141,11 +167,10 @@ void Diagram::paintEvent(QPaintEvent *event)
     }
     for (const Drawing::Label &label : m_drawing.labels) {
         const Shaped &text = shaped(label);
-        if (!exposed.intersects(text.box.toAlignedRect()))
+        if (!exposed.intersects(text.box))
             continue;
-        painter.setFont(text.font);
-        painter.setPen(toQColor(label.paint));
-        painter.drawStaticText(text.topLeft, text.text);
+        for (const auto &[glyph, at] : text.glyphs)
+            painter.drawImage(at + glyph->offset, glyph->image);
     }
 }
 
@@ -164,6 +189,20 @@ QRectF Diagram::box(const form::Drawing::Shape &shape) const
     for (const form::Drawing::Point &p : shape.points)
         polygon << at.origin + QPointF(p.x, p.y) * at.scale;
     return polygon.boundingRect().adjusted(-2, -2, 2, 2);
+}
+
+// The pixels an upright rectangle covers wholly, less one on every side for the rounding of
+// its antialiased edges; none for any other shape.
+QRect Diagram::covered(const form::Drawing::Shape &shape) const
+{
+    if (!isUprightRectangle(shape))
+        return {};
+    const auto &p = shape.points;
+    const Placement at = placement();
+    const QRectF r = QRectF(at.origin + QPointF(p[0].x, p[0].y) * at.scale, at.origin + QPointF(p[2].x, p[2].y) * at.scale)
+                         .normalized();
+    return QRect(QPoint(int(std::ceil(r.left())) + 1, int(std::ceil(r.top())) + 1),
+                 QPoint(int(std::floor(r.right())) - 2, int(std::floor(r.bottom())) - 2));
 }
 
 // One font for each size the diagram's texts have, so that Qt finds its glyphs again.
@@ -191,24 +230,67 @@ const Diagram::Shaped &Diagram::shaped(const form::Drawing::Label &label)
             return s;
     }
     const Placement at = placement();
-    Shaped s{label, fontOfSize(label.size), QStaticText(qs(label.text)), {}, {}};
-    s.text.setTextFormat(Qt::PlainText);
-    s.text.setPerformanceHint(QStaticText::AggressiveCaching);
-    s.text.prepare(QTransform(), s.font);
-    // Laid out once: its advance is the width, and it paints within its line's height and a
-    // little more for the glyphs that reach out of it.
-    const double width = s.text.size().width();
-    const QFontMetricsF metrics(s.font, this);
-    QPointF baseline(at.origin.x() + label.x * at.scale, at.origin.y() + label.y * at.scale);
+    QTextLayout layout(qs(label.text), fontOfSize(label.size), this);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    // Its advance is the width; the glyphs stand on the baseline, which keeps to whole pixels.
+    const double width = line.naturalTextWidth();
+    QPointF baseline(at.origin.x() + label.x * at.scale, std::round(at.origin.y() + label.y * at.scale));
     if (label.anchor == form::Drawing::Anchor::Middle)
         baseline.rx() -= width / 2;
     else if (label.anchor == form::Drawing::Anchor::End)
         baseline.rx() -= width;
-    s.topLeft = baseline - QPointF(0, metrics.ascent());
-    const double reach = metrics.height() / 4 + 2;
-    s.box = QRectF(s.topLeft, QSizeF(width, metrics.height())).adjusted(-reach, -reach, reach, reach);
+    const QPointF topLeft = baseline - QPointF(0, line.ascent());
+    const QColor colour = toQColor(label.paint);
+    Shaped s{label, {}, {}};
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            const QPointF origin = topLeft + positions[i];
+            const double whole = std::floor(origin.x());
+            const int quarter = int(std::lround((origin.x() - whole) * 4));
+            const QPoint pen(int(whole) + quarter / 4, int(std::lround(origin.y())));
+            std::shared_ptr<const Glyph> g = glyph(run.rawFont(), indexes[i], quarter % 4, colour);
+            s.box |= QRect(pen + g->offset, g->image.deviceIndependentSize().toSize());
+            s.glyphs.emplace_back(std::move(g), pen);
+        }
+    }
     m_shaped.push_back(std::move(s));
     return m_shaped.back();
+}
+
+// A glyph's picture, drawn from its outline the first time it is asked for. The pictures
+// are kept for every text the diagram has shown, up to a few megabytes.
+std::shared_ptr<const Diagram::Glyph> Diagram::glyph(const QRawFont &font, quint32 index, int quarter, QColor colour)
+{
+    auto known = std::find(m_rawFonts.begin(), m_rawFonts.end(), font);
+    if (known == m_rawFonts.end())
+        known = m_rawFonts.insert(known, font);
+    const GlyphKey key{std::size_t(known - m_rawFonts.begin()), index, quarter, colour.rgb()};
+    if (auto found = m_glyphs.find(key); found != m_glyphs.end())
+        return found->second;
+    constexpr qsizetype kMostBytes = 16 << 20;
+    if (m_glyphBytes > kMostBytes) {
+        m_glyphs.clear();   // the fonts stay: the key in hand counts on them
+        m_glyphBytes = 0;
+    }
+    const QPainterPath outline = font.pathForGlyph(index).translated(quarter / 4.0, 0);
+    const QRect area = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    const qreal ratio = devicePixelRatioF();
+    auto drawn = std::make_shared<Glyph>();
+    drawn->offset = area.topLeft();
+    drawn->image = QImage(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    drawn->image.setDevicePixelRatio(ratio);
+    drawn->image.fill(Qt::transparent);
+    {
+        QPainter painter(&drawn->image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(outline.translated(-area.topLeft()), colour);
+    }
+    m_glyphBytes += drawn->image.sizeInBytes();
+    return m_glyphs[key] = std::move(drawn);
 }
 
 } // namespace ui

@@ -3,12 +3,15 @@
 #include "form/diagram.h"
 
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
-#include <QStaticText>
+#include <QRawFont>
 #include <QWidget>
 
 #include <deque>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,23 +42,41 @@ private:
         double scale = 0;
         QPointF origin;
     };
-    // A text laid out once at the window's scale, and kept while the diagram shows it.
+    // One glyph drawn once, at one size and colour and a quarter of a pixel's offset to the
+    // right, with where its picture stands from the glyph's origin. Qt draws glyphs above
+    // about 64 pixels from their outlines at every paint, and on a large screen the
+    // diagram's words are that big: drawn so, one keystroke's new words took over 3 ms.
+    struct Glyph {
+        QImage image;
+        QPoint offset;
+    };
+    struct GlyphKey {
+        std::size_t font;   // in m_rawFonts
+        quint32 index;
+        int quarter;
+        QRgb colour;
+        auto operator<=>(const GlyphKey &) const = default;
+    };
+    // A text laid out once at the window's scale: its glyphs and where each is copied to.
     struct Shaped {
         form::Drawing::Label label;
-        QFont font;
-        QStaticText text;
-        QPointF topLeft;
-        QRectF box;     // where it paints
+        std::vector<std::pair<std::shared_ptr<const Glyph>, QPoint>> glyphs;
+        QRect box;   // where it paints
     };
 
     Placement placement() const;
     const Shaped &shaped(const form::Drawing::Label &label);
     QRectF box(const form::Drawing::Shape &shape) const;
+    QRect covered(const form::Drawing::Shape &shape) const;
     QFont fontOfSize(double size);
+    std::shared_ptr<const Glyph> glyph(const QRawFont &font, quint32 index, int quarter, QColor colour);
 
     form::Drawing m_drawing;
     std::deque<Shaped> m_shaped;
     std::vector<std::pair<double, QFont>> m_fonts;
+    std::vector<QRawFont> m_rawFonts;
+    std::map<GlyphKey, std::shared_ptr<const Glyph>> m_glyphs;
+    qsizetype m_glyphBytes = 0;
 };
 
 } // namespace ui

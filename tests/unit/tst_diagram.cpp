@@ -65,6 +65,7 @@ private slots:
     void drawingFollowsEveryChangeOfTheForm();
     void descriptionFollowsTheResult();
     void screenshotAtProjectorSize();
+    void repaintingWhatChangedLeavesTheWholePicture_data();
     void repaintingWhatChangedLeavesTheWholePicture();
     void neverTakesTheFocus();
     void stackFillsTheScreen_data();
@@ -263,12 +264,20 @@ void TestDiagram::screenshotAtProjectorSize()
 }
 
 // A keystroke repaints only what changed: after each, what the window shows is what a paint
-// of the whole diagram gives.
+// of the whole diagram gives. On the large screen the words are above Qt's usual glyph size.
+void TestDiagram::repaintingWhatChangedLeavesTheWholePicture_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1920 x 1080") << QSize(1646, 631);
+    QTest::newRow("3840 x 2160") << QSize(3292, 1262);
+}
+
 void TestDiagram::repaintingWhatChangedLeavesTheWholePicture()
 {
+    QFETCH(QSize, size);
     m_form->showDiagram();
     ui::Diagram *diagram = m_form->diagram();
-    diagram->resize(1646, 631);
+    diagram->resize(size);
     QTRY_VERIFY(diagram->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(diagram));
     diagram->repaint();
