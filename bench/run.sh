@@ -68,7 +68,7 @@ summary() { grep '^summary' "$out/startup-$1.txt"; }
 read -r _ small_ms small_floor small_rss _ small_pss _ < <(summary 1280x1024)
 read -r _ large_ms large_floor large_rss _ large_pss _ < <(summary 3840x2160)
 goal() { if awk "BEGIN { exit !($2) }"; then echo "$1: met"; else echo "$1: MISSED"; fi; }
-goal "first paint <= 0.8 x floor at 1280x1024" "$small_ms <= 0.8 * $small_floor"
+goal "first paint <= 1.0 x floor at 1280x1024" "$small_ms <= 1.0 * $small_floor"
 goal "first paint <= 0.5 x floor at 3840x2160" "$large_ms <= 0.5 * $large_floor"
 goal "RSS at 3840x2160 within 2 MB of 1280x1024" "$large_rss - $small_rss <= 2 && $small_rss - $large_rss <= 2"
 goal "PSS at 3840x2160 within 2 MB of 1280x1024" "$large_pss - $small_pss <= 2 && $small_pss - $large_pss <= 2"

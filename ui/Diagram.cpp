@@ -142,7 +142,12 @@ void Diagram::paintEvent(QPaintEvent *event)
     using form::Drawing;
     const QRegion exposed = event->region();
     QPainter painter(this);
-    for (const QRect &part : exposed)
+    // The black goes only where no band covers every pixel: on a large screen the bands are
+    // most of what a keystroke repaints.
+    QRegion black = exposed;
+    for (const Drawing::Shape &shape : m_drawing.shapes)
+        black -= covered(shape);
+    for (const QRect &part : black)
         painter.fillRect(part, Qt::black);
     const Placement at = placement();
     if (at.scale <= 0)
