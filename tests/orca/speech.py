@@ -113,5 +113,26 @@ check(said_since(mark, "600"), "and reads its text whole")
 # whatever the application reports; which comes first is a race in Orca. The field reports a
 # click's focus as it reports Tab's (tst_accessibility, enteringAFieldReportsTheFocusFirst).
 
+# Beside it, a GTK dialog on the same desktop, timed the same way from its activation: what
+# a pupil is used to hearing. A figure only, printed with the calculator's.
+dialog = subprocess.Popen(["zenity", "--entry", "--title", "Dialog GTK", "--text", "Zadejte číslo"],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    shown = wait_until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Dialog GTK$"],
+                                              capture_output=True, text=True).stdout.split(), 30)
+    check(shown is not None, "a GTK dialog is shown beside the calculator")
+    mark = len(said())
+    xdotool("windowfocus", "--sync", shown[0])
+    active = time.monotonic()
+    name_at = heard_at(mark, "Dialog GTK", 10)
+    control_at = heard_at(mark, "Zadejte číslo", 10)
+    print("figure: Orca said a GTK dialog's name "
+          + (f"{name_at - active:.1f} s" if name_at else "not within 10 s")
+          + " and its focused field " + (f"{control_at - active:.1f} s" if control_at else "not within 10 s")
+          + " after it became active", flush=True)
+finally:
+    dialog.terminate()
+    dialog.wait()
+
 print("Orca said:", *said(), sep="\n  ")
 finish()
