@@ -53,13 +53,14 @@ done
 
 echo
 echo "== summary (./bench/run.sh; all results in $out) =="
-printf '%-11s %12s %12s %7s %16s %16s %12s\n' screen "carnot ms" "floor ms" ratio "carnot RSS MB" "carnot PSS MB" \
-    "load (1 min)"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '%-11s %12s %12s %7s %14s %16s %16s %12s\n' screen "carnot ms" "floor ms" ratio "fastest runs" "carnot RSS MB" \
+    "carnot PSS MB" "load (1 min)"
 for size in "${sizes[@]}"; do
-    read -r _ cms fms crss _ cpss _ < <(grep '^summary' "$out/startup-$size.txt")
+    read -r _ cms fms crss _ cpss _ cmin fmin < <(grep '^summary' "$out/startup-$size.txt")
     read -r _ load_before load_after < <(grep '^load' "$out/startup-$size.txt")
-    printf '%-11s %12s %12s %7s %16s %16s %12s\n' "$size" "$cms" "$fms" "$(awk -v a="$cms" -v b="$fms" 'BEGIN { printf "%.2f", a / b }')" \
-        "$crss" "$cpss" "$load_before-$load_after"
+    printf '%-11s %12s %12s %7s %14s %16s %16s %12s\n' "$size" "$cms" "$fms" "$(ratio "$cms" "$fms")" \
+        "$(ratio "$cmin" "$fmin")" "$crss" "$cpss" "$load_before-$load_after"
 done
 echo "start-up ratios measured with $(nproc) processors at a load of $(grep -h '^load' "$out"/startup-*.txt \
     | awk '{ for (i = 2; i <= 3; ++i) { if (min == "" || $i < min) min = $i; if ($i > max) max = $i } }

@@ -283,13 +283,20 @@ int main(int argc, char *argv[])
     const auto over = [&](std::vector<double> Series::*field) {
         return median(series[0].*field) - median(series[1].*field);
     };
+    // A virtual machine's processor sometimes runs a whole start-up a third slower, whichever
+    // program it is: the medians then depend on which runs it hit. The fastest run of each is
+    // what the program needs when nothing gets in its way.
+    const auto fastest = [&](int which) {
+        return *std::min_element(series[which].milliseconds.begin(), series[which].milliseconds.end());
+    };
     const double time = ratio(&Series::milliseconds);
-    std::printf("\nstart-up time    %.2f x floor (processor time %.2f x)\n", time, ratio(&Series::cpuMilliseconds));
+    std::printf("\nstart-up time    %.2f x floor (processor time %.2f x; fastest runs %.2f x)\n", time,
+                ratio(&Series::cpuMilliseconds), fastest(0) / fastest(1));
     std::printf("memory RSS       %+.1f MB over floor (%.2f x)\n", over(&Series::rss), ratio(&Series::rss));
     std::printf("memory PSS       %+.1f MB over floor (%.2f x)\n", over(&Series::pss), ratio(&Series::pss));
     // One line for bench/run.sh, which sets the screens side by side.
-    std::printf("summary %.1f %.1f %.2f %.2f %.2f %.2f\n", median(series[0].milliseconds),
+    std::printf("summary %.1f %.1f %.2f %.2f %.2f %.2f %.1f %.1f\n", median(series[0].milliseconds),
                 median(series[1].milliseconds), median(series[0].rss), median(series[1].rss),
-                median(series[0].pss), median(series[1].pss));
+                median(series[0].pss), median(series[1].pss), fastest(0), fastest(1));
     return 0;
 }
