@@ -69,12 +69,14 @@ async function loadTime(browser, url, ready) {
     return { painted, readyAt, ...times };
 }
 
-async function keystrokes(browser, url, floor) {
+async function keystrokes(browser, url, floor, diagram = false) {
     const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
     const page = await context.newPage();
-    await page.goto(url);
+    await page.goto(diagram ? url + '#diagram' : url);
     if (!floor)
         await page.waitForFunction(() => window.carnot && window.carnot.ready);
+    if (diagram)
+        await page.waitForSelector('#diagram', { state: 'visible' });
     await page.evaluate((isFloor) => {
         window.keyAt = 0;
         window.inputAt = 0;
@@ -167,6 +169,7 @@ async function loads(browser, pageUrl, floorUrl) {
         const floorUrl = 'file://' + path.join(floorDir, 'index.html');
         const keyPage = await keystrokes(browser, pageUrl, false);
         const keyFloor = await keystrokes(browser, floorUrl, true);
+        const keyDiagram = await keystrokes(browser, pageUrl, false, true);
         const size = (name) => fs.statSync(path.join(folder, name)).size;
         const served = ['carnot_core.wasm', 'carnot_core.js', 'carnot.js', 'start.js'];
         const total = served.reduce((sum, name) => sum + size(name), 0);
@@ -193,6 +196,9 @@ async function loads(browser, pageUrl, floorUrl) {
                     `page ${ms(keyPage[1])}, bare field ${ms(keyFloor[1])} (medians of 200); ` +
                     `the page's glue, core and fields alone ${(keyPage[2] * 1000).toFixed(0)} µs ` +
                     `(mean of 3000) (goal <= 1 ms)`);
+        console.log(`the same with the diagram on (#diagram): from the key event ${ms(keyDiagram[0])}, ` +
+                    `from beforeinput ${ms(keyDiagram[1])}; the glue, core, fields and diagram alone ` +
+                    `${(keyDiagram[2] * 1000).toFixed(0)} µs (mean of 3000) (goal <= 1 ms)`);
         console.log(`WebAssembly and JavaScript: ${(total / 1024).toFixed(1)} KiB over HTTP ` +
                     `(${served.map((name) => `${name} ${size(name)}`).join(', ')} bytes), ` +
                     `${(fileTotal / 1024).toFixed(1)} KiB from a file (carnot_wasm.js ${size('carnot_wasm.js')} bytes ` +
