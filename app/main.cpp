@@ -2,6 +2,7 @@
 #include "app/ending.h"
 #include "toolkit/host.h"
 #include "toolkit/sound.h"
+#include "toolkit/typefaces.h"
 #include "ui/Diagram.h"
 #include "ui/Main.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
 {
     app::SystemEnd::catchSignals();
     preferXWaylandInWaylandSessions();
+    toolkit::showOnlyTypefaces(ui::shownTypefaces());
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.fyzika.Carnot"));   // menu entry and icon
     QApplication::setApplicationDisplayName(toolkit::applicationTitle(QString::fromLocal8Bit(argv[0])));

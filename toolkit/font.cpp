@@ -13,6 +13,11 @@ QFont fontByHeight(const QString &family, int pixelHeight, bool italic)
     return font;
 }
 
+QString symbolStandIn()
+{
+    return QStringLiteral("DejaVu Serif");
+}
+
 bool isSymbolFamily(const QString &family)
 {
     return family.compare(u"Symbol", Qt::CaseInsensitive) == 0;

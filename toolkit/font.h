@@ -17,4 +17,8 @@ QString symbolToUnicode(const QString &text);
 
 bool isSymbolFamily(const QString &family);
 
+// The installed face that draws the Symbol face's characters: serif Greek and mathematics
+// close to it in width and style.
+QString symbolStandIn();
+
 } // namespace toolkit

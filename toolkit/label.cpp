@@ -25,9 +25,8 @@ Label::Label(QWidget *parent, const QString &caption, const QFont &font, bool tr
     int height = 0;
     int topOffset = 0;
     if (isSymbolFamily(font.family())) {
-        // Serif Greek and mathematics close to the Symbol face in width and style.
         text = symbolToUnicode(caption);
-        shown.setFamily(QStringLiteral("DejaVu Serif"));
+        shown.setFamily(symbolStandIn());
         const QFontMetrics metrics(shown);
         const int px = font.pixelSize();
         const int ascent = static_cast<int>(std::ceil(px * kSymbolAscent));

@@ -24,12 +24,22 @@ QColor toQColor(form::Rgb colour)
 
 // The Symbol face stands for the design's Greek and mathematical typeface; toolkit::Label
 // draws it with a serif face that has those characters, on that face's baseline.
+QString familyOf(panel::Typeface typeface)
+{
+    return typeface == panel::Typeface::Symbol ? QStringLiteral("Symbol") : QStringLiteral("Arial Narrow");
+}
+
 QFont panelFont(panel::Font font)
 {
     const panel::FontSpec style = panel::fontSpec(font);
-    const QString family = style.typeface == panel::Typeface::Symbol ? QStringLiteral("Symbol")
-                                                                     : QStringLiteral("Arial Narrow");
-    return toolkit::fontByHeight(family, style.pixels, style.italic);
+    return toolkit::fontByHeight(familyOf(style.typeface), style.pixels, style.italic);
+}
+
+// The form's own font, which the design gives every window; its controls have their own.
+const QString &formFamily()
+{
+    static const QString family = QStringLiteral("MS Sans Serif");
+    return family;
 }
 
 QString qs(std::u16string_view text)
@@ -86,12 +96,27 @@ Control *place(QWidget *parent, const panel::Control &c, Args &&...args)
 
 } // namespace
 
+std::vector<toolkit::Typeface> shownTypefaces()
+{
+    std::vector<toolkit::Typeface> shown{{formFamily()}, {qs(form::kDiagramTypeface)}};
+    const auto add = [&shown](panel::Font font) {
+        const panel::FontSpec style = panel::fontSpec(font);
+        const QString family = familyOf(style.typeface);
+        shown.push_back({toolkit::isSymbolFamily(family) ? toolkit::symbolStandIn() : family, style.italic});
+    };
+    for (const panel::Caption &c : panel::kCaptions)
+        add(c.font);
+    add(panel::Font::Narrow27);   // the fields and radio buttons
+    add(panel::Font::Narrow21);   // the commentary's words
+    return shown;
+}
+
 TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     : toolkit::Form(host, parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(ClientWidth, ClientHeight);
-    setFont(toolkit::fontByHeight(QStringLiteral("MS Sans Serif"), 11));
+    setFont(toolkit::fontByHeight(formFamily(), 11));
     setAccessibleName(qs(panel::kTitle));
 
     // Qt stacks later siblings above earlier ones: captions first, then the click areas

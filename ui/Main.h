@@ -11,6 +11,7 @@
 #include "toolkit/picture.h"
 #include "toolkit/radiobutton.h"
 #include "toolkit/subtitle.h"
+#include "toolkit/typefaces.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -21,6 +22,10 @@
 #include <vector>
 
 namespace ui {
+
+// Every typeface the calculator, its commentary's words and its diagram are drawn in, for
+// toolkit::showOnlyTypefaces.
+std::vector<toolkit::Typeface> shownTypefaces();
 
 class Diagram;
 
