@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace toolkit {
 
@@ -58,11 +59,14 @@ void showOnlyTypefaces(const std::vector<Typeface> &wanted)
 {
     if (!FcInit())
         return;
-    std::set<std::string> files;
+    // Each match weighs every installed font, so each typeface is matched once. Menus and
+    // message boxes are in the desktop's sans-serif face.
+    std::set<std::pair<QString, bool>> typefaces{{QStringLiteral("sans-serif"), false}};
     for (const Typeface &typeface : wanted)
-        files.insert(fileFor(typeface.family, typeface.italic));
-    // Menus and message boxes are in the desktop's sans-serif face.
-    files.insert(fileFor(QStringLiteral("sans-serif"), false));
+        typefaces.emplace(typeface.family, typeface.italic);
+    std::set<std::string> files;
+    for (const auto &[family, italic] : typefaces)
+        files.insert(fileFor(family, italic));
     files.erase(std::string());
     if (files.empty())
         return;
