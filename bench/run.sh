@@ -19,24 +19,15 @@ out="$build/results"
 mkdir -p "$out"
 echo "bench: $(nproc) processors, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# Each screen size on an Xvfb of its own, started with that size.
-sizes=(1280x1024 1920x1080 3840x2160)
-for size in "${sizes[@]}"; do
+source "$root/bench/screens.sh"
+trap stop_screen EXIT
+for size in "${screen_sizes[@]}"; do
     echo
     echo "== start-up and memory at $size =="
-    exec {fd}< <(exec Xvfb -displayfd 1 -screen 0 "${size}x24" -dpi 96 -nolisten tcp 2>/dev/null)
-    xvfb_pid=$!
-    read -r -u "$fd" number
-    trap 'kill $xvfb_pid 2>/dev/null' EXIT
-    load_before=$(cut -d' ' -f1 /proc/loadavg)
-    DISPLAY=":$number" "$build/bench/startup" --runs "${STARTUP_RUNS:-11}" "$build/app/carnot" "$build/bench/floor" \
-        | tee "$out/startup-$size.txt"
-    # The one-minute load average before and after: the ratios mean little on a busy machine.
-    echo "load $load_before $(cut -d' ' -f1 /proc/loadavg)" >>"$out/startup-$size.txt"
-    kill "$xvfb_pid"
-    wait "$xvfb_pid" 2>/dev/null || true
-    exec {fd}<&-
-    trap - EXIT
+    start_screen "$size"
+    measure_startup "$out/startup-$size.txt" \
+        "$build/bench/startup" --runs "${STARTUP_RUNS:-11}" "$build/app/carnot" "$build/bench/floor"
+    stop_screen
 done
 
 echo
@@ -56,15 +47,13 @@ echo "== summary (./bench/run.sh; all results in $out) =="
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 printf '%-11s %12s %12s %7s %14s %16s %16s %12s\n' screen "carnot ms" "floor ms" ratio "fastest runs" "carnot RSS MB" \
     "carnot PSS MB" "load (1 min)"
-for size in "${sizes[@]}"; do
+for size in "${screen_sizes[@]}"; do
     read -r _ cms fms crss _ cpss _ cmin fmin < <(grep '^summary' "$out/startup-$size.txt")
     read -r _ load_before load_after < <(grep '^load' "$out/startup-$size.txt")
     printf '%-11s %12s %12s %7s %14s %16s %16s %12s\n' "$size" "$cms" "$fms" "$(ratio "$cms" "$fms")" \
         "$(ratio "$cmin" "$fmin")" "$crss" "$cpss" "$load_before-$load_after"
 done
-echo "start-up ratios measured with $(nproc) processors at a load of $(grep -h '^load' "$out"/startup-*.txt \
-    | awk '{ for (i = 2; i <= 3; ++i) { if (min == "" || $i < min) min = $i; if ($i > max) max = $i } }
-           END { printf "%s-%s", min, max }') (one-minute average; above $(nproc) the machine was busy)"
+load_note "$out"
 summary() { grep '^summary' "$out/startup-$1.txt"; }
 read -r _ small_ms small_floor small_rss _ small_pss _ < <(summary 1280x1024)
 read -r _ large_ms large_floor large_rss _ large_pss _ < <(summary 3840x2160)
