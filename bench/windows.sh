@@ -54,14 +54,14 @@ done
 
 echo
 echo "== summary (./bench/windows.sh; all results in $out) =="
-printf '%-11s %10s %10s %6s %11s %11s %11s %11s %13s\n' screen "carnot ms" "floor ms" ratio "carnot RSS" "floor RSS" \
-    "carnot PSS" "floor PSS" "load (1 min)"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+printf '%-11s %10s %10s %6s %8s %11s %11s %11s %11s %13s\n' screen "carnot ms" "floor ms" ratio fastest "carnot RSS" \
+    "floor RSS" "carnot PSS" "floor PSS" "load (1 min)"
 for size in "${screen_sizes[@]}"; do
-    read -r _ cms fms crss frss cpss fpss < <(grep '^summary' "$out/startup-$size.txt")
+    read -r _ cms fms crss frss cpss fpss cmin fmin < <(grep '^summary' "$out/startup-$size.txt")
     read -r _ load_before load_after < <(grep '^load' "$out/startup-$size.txt")
-    printf '%-11s %10s %10s %6s %11s %11s %11s %11s %13s\n' "$size" "$cms" "$fms" \
-        "$(awk -v a="$cms" -v b="$fms" 'BEGIN { printf "%.2f", a / b }')" "$crss" "$frss" "$cpss" "$fpss" \
-        "$load_before-$load_after"
+    printf '%-11s %10s %10s %6s %8s %11s %11s %11s %11s %13s\n' "$size" "$cms" "$fms" "$(ratio "$cms" "$fms")" \
+        "$(ratio "$cmin" "$fmin")" "$crss" "$frss" "$cpss" "$fpss" "$load_before-$load_after"
 done
 echo "memory in MB"
 load_note "$out"
