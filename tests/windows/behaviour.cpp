@@ -24,6 +24,7 @@
 // Prints a line per scenario and "N passed, N failed"; the exit status is the failures.
 
 #include "form/panel.h"
+#include "tests/windows/clipboard.h"
 #include "windows/ids.h"
 
 #include <windows.h>
@@ -244,18 +245,6 @@ void click(POINT at)
     ScreenToClient(target, &at);
     PostMessageW(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-}
-
-void setClipboard(const std::wstring &text)
-{
-    waitFor([] { return OpenClipboard(nullptr) != FALSE; });
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
 }
 
 // ---- the program -------------------------------------------------------------------------

@@ -49,8 +49,9 @@ HEAT, WORK, WASTE = (235, 70, 45), (255, 190, 40), (80, 150, 255)
 CUE_BAND = 40
 
 
-def screen(path):
-    """The whole of a 32-bit xwd screenshot, as rows of (r, g, b)."""
+def xwd(path, region=None):
+    """Rows of (r, g, b) of a 32-bit xwd screenshot: the whole screen, or the rectangle
+    (left, top, width, height) that region(width, height) gives for the screen's size."""
     data = open(path, "rb").read()
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
@@ -61,16 +62,18 @@ def screen(path):
     start = header_size + 12 * ncolors
     order = "<" if byte_order == 0 else ">"
     shifts = [(m & -m).bit_length() - 1 for m in (red_mask, green_mask, blue_mask)]
+    left, top, w, h = region(width, height) if region else (0, 0, width, height)
     rows = []
-    for y in range(height):
-        values = struct.unpack(f"{order}{width}I", data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width])
+    for y in range(top, top + h):
+        offset = start + y * bytes_per_line + 4 * left
+        values = struct.unpack(f"{order}{w}I", data[offset:offset + 4 * w])
         rows.append([tuple((v >> s) & 0xFF for s in shifts) for v in values])
     return rows
 
 
 def diagram(path):
     """Checks the diagram below the panel; returns the screen's rows and what failed."""
-    rows = screen(path)
+    rows = xwd(path)
     height, width = len(rows), len(rows[0])
     left = (width - WIDTH) // 2
     column = [y for y in range(height) if rows[y][left + 1] == PANEL]
@@ -100,22 +103,7 @@ def diagram(path):
 
 def panel(path):
     """The centred 688 x 376 panel of a 32-bit xwd screenshot, as rows of (r, g, b)."""
-    data = open(path, "rb").read()
-    fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    red_mask, green_mask, blue_mask, ncolors = fields[14], fields[15], fields[16], fields[19]
-    if bits_per_pixel != 32:
-        raise SystemExit(f"{path}: {bits_per_pixel} bits per pixel, expected 32")
-    start = header_size + 12 * ncolors
-    order = "<" if byte_order == 0 else ">"
-    shifts = [(m & -m).bit_length() - 1 for m in (red_mask, green_mask, blue_mask)]
-    left, top = (width - WIDTH) // 2, (height - HEIGHT) // 2
-    crop = []
-    for y in range(top, top + HEIGHT):
-        offset = start + y * bytes_per_line + 4 * left
-        values = struct.unpack(f"{order}{WIDTH}I", data[offset:offset + 4 * WIDTH])
-        crop.append([tuple((v >> s) & 0xFF for s in shifts) for v in values])
+    crop = xwd(path, lambda width, height: ((width - WIDTH) // 2, (height - HEIGHT) // 2, WIDTH, HEIGHT))
     # The panel's colour in its corners and its title drawn: the window is up and painted.
     corners = [crop[1][1], crop[1][WIDTH - 2], crop[HEIGHT - 2][1], crop[HEIGHT - 2][WIDTH - 2]]
     if any(max(abs(a - b) for a, b in zip(corner, PANEL)) > 2 for corner in corners) \

@@ -9,6 +9,7 @@
 // Prints a line per failure and "N passed, N failed"; the exit status is the failures.
 
 #include "form/panel.h"
+#include "tests/windows/clipboard.h"
 #include "windows/ids.h"
 
 #include <windows.h>
@@ -221,19 +222,6 @@ void select(const Controls &c, int variant)
 {
     SendMessageW(c.radios[(variant + 1) % 3], BM_CLICK, 0, 0);
     SendMessageW(c.radios[variant], BM_CLICK, 0, 0);
-}
-
-void setClipboard(const std::wstring &text)
-{
-    for (int i = 0; i < 50 && !OpenClipboard(nullptr); ++i)
-        Sleep(20);
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
 }
 
 // Drags text onto the screen point as a pupil would drag it from another program: the
