@@ -123,18 +123,34 @@ bool Calculator::write(Field field, std::u16string_view text, int caret, int sel
     return true;
 }
 
-bool Calculator::writeText(Field field, std::u16string_view newText)
+bool Calculator::writeText(Field field, std::u16string_view newText, int caret)
 {
     const std::u16string &was = text(field);
     if (newText == was)
         return true;
+    const std::size_t most = std::min(newText.size(), was.size());
+    const auto commonPrefix = [&](std::size_t limit) {
+        std::size_t n = 0;
+        while (n < limit && newText[n] == was[n])
+            ++n;
+        return n;
+    };
+    const auto commonSuffix = [&](std::size_t limit) {
+        std::size_t n = 0;
+        while (n < limit && newText[newText.size() - 1 - n] == was[was.size() - 1 - n])
+            ++n;
+        return n;
+    };
     std::size_t prefix = 0;
-    while (prefix < newText.size() && prefix < was.size() && newText[prefix] == was[prefix])
-        ++prefix;
     std::size_t suffix = 0;
-    while (suffix < newText.size() - prefix && suffix < was.size() - prefix
-           && newText[newText.size() - 1 - suffix] == was[was.size() - 1 - suffix])
-        ++suffix;
+    if (caret >= 0 && std::size_t(caret) <= newText.size()) {
+        // The change ends at the caret: what follows it is kept text, if it can be.
+        suffix = commonSuffix(std::min(most, newText.size() - std::size_t(caret)));
+        prefix = commonPrefix(most - suffix);
+    } else {
+        prefix = commonPrefix(most);
+        suffix = commonSuffix(most - prefix);
+    }
     const std::u16string_view inserted = newText.substr(prefix, newText.size() - prefix - suffix);
     return write(field, inserted, int(prefix), int(was.size() - prefix - suffix));
 }

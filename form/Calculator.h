@@ -61,7 +61,11 @@ public:
     bool write(Field field, std::u16string_view text, int caret, int selected);
     // The same rule for a face that learns only the field's whole new text: the change from
     // the text the calculator holds is one run of removed units and one of inserted ones.
-    bool writeText(Field field, std::u16string_view newText);
+    // The texts alone cannot always tell where that run was: "00" becomes "0" whichever zero
+    // was deleted. A face that knows where its field's caret stands after the change passes
+    // it, and the change is taken to end there, so that the caret stays where the pupil's
+    // Delete left it; without it (-1) the change is taken as late in the text as it can be.
+    bool writeText(Field field, std::u16string_view newText, int caret = -1);
     // A click on a variant's radio button or caption: nothing when it is the current one.
     void selectVariant(calc::TCalcVariant variant);
 

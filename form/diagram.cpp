@@ -223,8 +223,10 @@ Diagram diagram(const Calculator &calculator)
     d.marks[0] = {u"0 K", 0};
     d.marks[1] = {u"T₂ = " + t2 + u" K", d.heat};
     d.marks[2] = {u"T₁ = " + t1 + u" K", 1};
-    d.sentence = u"Z tepla Q₁ odebraného ohřívači se " + d.workShare + u" mění v práci W a " + d.heatShare
-                 + u" odchází do chladiče jako teplo Q₂";
+    // The number the pupil asked for comes first, as the result field shows it; a listener
+    // who hears only the start of the description still hears the answer.
+    d.sentence = d.quantities[int(fields.result)] + u". Z tepla Q₁ odebraného ohřívači se " + d.workShare
+                 + u" mění v práci W a " + d.heatShare + u" odchází do chladiče jako teplo Q₂";
     return d;
 }
 

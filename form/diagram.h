@@ -47,9 +47,10 @@ struct Diagram {
     // Without a split, the formula alone with the result's place empty or its error word.
     std::u16string formula;
 
-    // The split in words, the diagram's description for assistive technology:
-    // "Z tepla Q₁ odebraného ohřívači se 50,00 % mění v práci W a 50,00 % odchází do
-    // chladiče jako teplo Q₂"; without a split, the reason.
+    // The diagram's description for assistive technology: the computed quantity as its
+    // field shows it, then the split in words: "η = 50,00 %. Z tepla Q₁ odebraného ohřívači
+    // se 50,00 % mění v práci W a 50,00 % odchází do chladiče jako teplo Q₂"; without a
+    // split, the reason, as the picture gives it.
     std::u16string sentence;
 
     friend bool operator==(const Diagram &, const Diagram &) = default;

@@ -366,7 +366,9 @@ void TForm1::txtT1KeyPress(controls::TEdit &sender, std::u16string_view text)
 void TForm1::txtT1Change(controls::TEdit &sender)
 {
     const form::Field field = fieldOf(sender);
-    if (m_calc.writeText(field, sender.text()))
+    // The field's caret tells the calculator where the edit was: after Delete in "00" the
+    // texts alone do not say which zero went.
+    if (m_calc.writeText(field, sender.text(), sender.selectionStart()))
         typed(field);
     else
         render(int(field));   // refused: the field shows the calculator's text again

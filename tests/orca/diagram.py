@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """The diagram that --diagram adds, as an assistive technology finds it over AT-SPI: one
 image named "Diagram" among the program's windows, never focusable, whose description says
-the split of the heat in words with the result field's own digits, and follows the result
+the result as its field shows it and the split of the heat in words with the result field's own digits, and follows the result
 as the fields change."""
 
 from common import Atspi, application, check, descendant, field, finish, text_of, wait_until
 
-SENTENCE = "Z tepla Q₁ odebraného ohřívači se {} % mění v práci W a {} % odchází do chladiče jako teplo Q₂"
+SENTENCE = "η = {0} %. Z tepla Q₁ odebraného ohřívači se {0} % mění v práci W a {1} % odchází do chladiče jako teplo Q₂"
 
 app = application()
 check(app is not None, "the calculator is on the accessibility bus")

@@ -228,6 +228,14 @@ void TestBehaviour::step(const QString &line)
         auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
         QVERIFY(paste);
         paste->trigger();
+    } else if (verb == u"cut") {
+        // The field's context menu, and its Cut entry.
+        auto *edit = dynamic_cast<toolkit::Edit *>(QApplication::focusWidget());
+        QVERIFY2(edit, "cut needs the focus in a field");
+        std::unique_ptr<QMenu> menu(toolkit::createFieldContextMenu(*edit));
+        auto *cut = menu->findChild<QAction *>(QStringLiteral("edit-cut"));
+        QVERIFY(cut);
+        cut->trigger();
     } else if (verb == u"write") {
         // Through the field's accessibility interface, as an AT-SPI client sets a value.
         toolkit::Edit *edit = field(words.value(0));

@@ -189,8 +189,8 @@ void TestDiagram::descriptionFollowsTheResult()
     const QString before = iface->text(QAccessible::Description);
     QVERIFY(!before.isEmpty());   // why there is no split yet
 
-    const QString sentence = QStringLiteral("Z tepla Q₁ odebraného ohřívači se %1 % mění v práci W a %2 % odchází "
-                                            "do chladiče jako teplo Q₂");
+    const QString sentence = QStringLiteral("η = %1 %. Z tepla Q₁ odebraného ohřívači se %1 % mění v práci W a %2 % "
+                                            "odchází do chladiče jako teplo Q₂");
     const QString point = QLocale::system().decimalPoint();
     const auto shown = [&](const char *number) { return QString::fromLatin1(number).replace(u'.', point); };
     // Qt tells assistive technologies of a change only where it has a bridge to them: on X,
@@ -219,9 +219,23 @@ void TestDiagram::descriptionFollowsTheResult()
     m_form->txtT1->selectAll();
     QTest::keyClick(m_form->txtT1, Qt::Key_Delete);
     QCOMPARE(iface->text(QAccessible::Description), qs(form::diagram(m_form->calculator()).reason));
+    const int reportedOnDelete = g_diagramEvents.count(QAccessible::DescriptionChanged);
+
+    // In the other variants the description starts with the temperature the pupil asked for.
+    QTest::mouseClick(m_form->chkT1E, Qt::LeftButton);
+    typeInto(m_form->txtT1, "400");
+    typeInto(m_form->txtE, "25");
+    QCOMPARE(iface->text(QAccessible::Description),
+             QStringLiteral("T₂ = %1 K. Z tepla Q₁ odebraného ohřívači se 25 % mění v práci W a 75 % odchází do "
+                            "chladiče jako teplo Q₂").arg(shown("300.00")));
+    QTest::mouseClick(m_form->chkT2E, Qt::LeftButton);
+    typeInto(m_form->txtT2, "300");
+    typeInto(m_form->txtE, "40");
+    QVERIFY2(iface->text(QAccessible::Description).startsWith(QStringLiteral("T₁ = %1 K. ").arg(shown("500.00"))),
+             qPrintable(iface->text(QAccessible::Description)));
     if (!reported)
         QSKIP("Qt reports no events on this platform; tests/orca runs this test on X");
-    QCOMPARE(g_diagramEvents.count(QAccessible::DescriptionChanged), 1);
+    QCOMPARE(reportedOnDelete, 1);
 }
 
 // The diagram as a projector shows it, twice its own size. The PNG is left in the temporary

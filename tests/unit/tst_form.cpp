@@ -85,6 +85,8 @@ private slots:
     void controlCharacters();
     void writesFromOutside_data();
     void writesFromOutside();
+    void writtenTextFollowsTheCaret_data();
+    void writtenTextFollowsTheCaret();
     void panelDescribesEveryControlOnce();
     void panelTypefacesHoldEverythingShown();
     void diagram_data();
@@ -604,6 +606,38 @@ void TestForm::writesFromOutside()
     QCOMPARE(shown(calculator, Field::E), e);
 }
 
+// A face that learns only a field's new text, as carnot.exe does after Delete, tells where
+// its caret stands; where the texts alone leave it open which character went, the change
+// ends at the caret, so that Delete after Delete keeps deleting forwards and empties the field.
+void TestForm::writtenTextFollowsTheCaret_data()
+{
+    QTest::addColumn<QString>("was");
+    QTest::addColumn<QStringList>("texts");   // the field's text after each edit
+    QTest::addColumn<QList<int>>("carets");   // and its caret
+    QTest::newRow("Delete from the start") << "500" << QStringList{"00", "0", ""} << QList<int>{0, 0, 0};
+    QTest::newRow("Delete in the middle") << "1000" << QStringList{"100", "10"} << QList<int>{1, 1};
+    QTest::newRow("Delete at the end") << "1000" << QStringList{"100", "10"} << QList<int>{3, 2};
+    QTest::newRow("a digit typed in front of its twin") << "5" << QStringList{"55"} << QList<int>{1};
+    QTest::newRow("a caret left where the change was not") << "500" << QStringList{"5007"} << QList<int>{0};
+}
+
+void TestForm::writtenTextFollowsTheCaret()
+{
+    QFETCH(QString, was);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, carets);
+    Calculator calculator;
+    typeKeys(calculator, Field::T2, "300");
+    typeKeys(calculator, Field::T1, was);
+    for (int i = 0; i < texts.size(); ++i) {
+        QVERIFY(calculator.writeText(Field::T1, texts[i].toStdU16String(), carets[i]));
+        QCOMPARE(shown(calculator, Field::T1), texts[i]);
+        // Where the change ended; a write whose caret is elsewhere ends after what it inserted.
+        QCOMPARE(calculator.caret(Field::T1), texts[i] == "5007" ? 4 : carets[i]);
+    }
+    QCOMPARE(shown(calculator, Field::E).isEmpty(), texts.last().isEmpty());
+}
+
 // Every control the faces build comes from one row: unique names, every role found, the
 // tab order through radio buttons and fields, and the places inside the panel.
 void TestForm::panelDescribesEveryControlOnce()
@@ -673,26 +707,26 @@ void TestForm::diagram_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QStringList>("typed");   // T1, T2, E; the computed one is ignored
     QTest::addColumn<QString>("formula");
-    QTest::addColumn<QString>("sentence");     // the reason, without a split
+    QTest::addColumn<QString>("sentence");     // the result, then the split; or the reason
     QTest::addColumn<QString>("cooler");       // the T₂ mark
 
-    const QString split = QStringLiteral("Z tepla Q₁ odebraného ohřívači se %1 mění v práci W a %2 "
+    const QString split = QStringLiteral("%1. Z tepla Q₁ odebraného ohřívači se %2 mění v práci W a %3 "
                                          "odchází do chladiče jako teplo Q₂");
     QTest::newRow("η from T₁ and T₂") << int(calc::cvT1T2) << "," << QStringList{"600", "300", ""}
                                       << "η = 1 − T₂/T₁ = 1 − 300/600 = 50,00 %"
-                                      << split.arg("50,00 %", "50,00 %") << "T₂ = 300 K";
+                                      << split.arg("η = 50,00 %", "50,00 %", "50,00 %") << "T₂ = 300 K";
     QTest::newRow("T₂ from T₁ and η") << int(calc::cvT1E) << "," << QStringList{"600", "", "25"}
                                       << "T₂ = T₁ · (1 − η) = 600 · (1 − 0,25) = 450,00 K"
-                                      << split.arg("25 %", "75 %") << "T₂ = 450,00 K";
+                                      << split.arg("T₂ = 450,00 K", "25 %", "75 %") << "T₂ = 450,00 K";
     QTest::newRow("T₁ from T₂ and η") << int(calc::cvT2E) << "." << QStringList{"", "300.5", "40"}
                                       << "T₁ = T₂ / (1 − η) = 300.5 / (1 − 0.40) = 500.83 K"
-                                      << split.arg("40 %", "60 %") << "T₂ = 300.5 K";
+                                      << split.arg("T₁ = 500.83 K", "40 %", "60 %") << "T₂ = 300.5 K";
     QTest::newRow("η with four decimals") << int(calc::cvT1E) << "," << QStringList{"4000", "", "99.9999"}
                                           << "T₂ = T₁ · (1 − η) = 4000 · (1 − 0,999999) = 0,00 K"
-                                          << split.arg("99,9999 %", "0,0001 %") << "T₂ = 0,00 K";
+                                          << split.arg("T₂ = 0,00 K", "99,9999 %", "0,0001 %") << "T₂ = 0,00 K";
     QTest::newRow("no work at all") << int(calc::cvT1E) << "." << QStringList{"500", "", "0"}
                                     << "T₂ = T₁ · (1 − η) = 500 · (1 − 0.00) = 500.00 K"
-                                    << split.arg("0 %", "100 %") << "T₂ = 500.00 K";
+                                    << split.arg("T₂ = 500.00 K", "0 %", "100 %") << "T₂ = 500.00 K";
     QTest::newRow("nothing typed") << int(calc::cvT1T2) << "," << QStringList{"", "", ""}
                                    << "η = 1 − T₂/T₁" << "Zadejte T₁ a T₂" << "T₂";
     QTest::newRow("one input missing") << int(calc::cvT2E) << "," << QStringList{"", "", "40"}

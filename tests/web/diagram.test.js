@@ -221,6 +221,9 @@ test('the image named Diagram is described by the split, which follows the resul
         if (result === '')
             assert.match(image.description, /^Zadejte /, step);
         else if (/^\d[\d.,]*$/.test(result)) {
+            // The number asked for first, as its field shows it, then the split.
+            const quantity = { cvT1T2: `η = ${e} %`, cvT1E: `T₂ = ${t2} K`, cvT2E: `T₁ = ${t1} K` }[variant];
+            assert.ok(image.description.startsWith(`${quantity}. `), `${step}: ${image.description}`);
             assert.ok(image.description.includes(`se ${e} % mění v práci W`), `${step}: ${image.description}`);
             assert.ok(formula.endsWith(`= ${result} ${variant === 'cvT1T2' ? '%' : 'K'}`), `${step}: ${formula}`);
         } else {

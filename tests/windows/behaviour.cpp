@@ -2,8 +2,8 @@
 // Wine. Each scenario starts a fresh carnot.exe and drives it as a pupil would: keys are
 // real input (SendInput, which Wine queues in wineserver for the window in front, as
 // Windows queues it for the foreground window); a click ("focus", "click") is the button
-// down and up posted to the window under the point; "paste" is the WM_PASTE that the
-// field's context menu sends, "write" the WM_SETTEXT with which UI Automation's value
+// down and up posted to the window under the point; "paste" and "cut" are the WM_PASTE and
+// WM_CUT that the field's context menu sends, "write" the WM_SETTEXT with which UI Automation's value
 // pattern sets a Win32 edit, "clipboard" SetClipboardData. It reads the fields back with
 // WM_GETTEXT, EM_GETSEL and the ES_READONLY style, the radio buttons with BM_GETCHECK and
 // the focus with GetGUIThreadInfo.
@@ -465,6 +465,13 @@ std::wstring run(Carnot &app, const Step &step, long &expectedTones)
         if (!focused)
             return L"no field has the focus";
         SendMessageW(focused, WM_PASTE, 0, 0);
+        return {};
+    }
+    if (verb == L"cut") {
+        HWND focused = app.control(app.focus());
+        if (!focused)
+            return L"no field has the focus";
+        SendMessageW(focused, WM_CUT, 0, 0);
         return {};
     }
     if (verb == L"write") {

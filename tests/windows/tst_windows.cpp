@@ -501,23 +501,33 @@ void diagram(const std::wstring &exe)
         return textOf(description);
     };
     expectText(described(L"Zadejte T₁ a T₂"), L"Zadejte T₁ a T₂", "description of the empty form");
+    // The computed quantity first, as its field shows it, then the split in words.
+    const auto split = [&](const std::wstring &result, const wchar_t *work, const wchar_t *heat) {
+        return result + L". Z tepla Q₁ odebraného ohřívači se " + work + L" % mění v práci W a " + heat
+               + L" % odchází do chladiče jako teplo Q₂";
+    };
     const struct {
-        const wchar_t *t1;
-        const wchar_t *t2;
+        int variant;   // typed into the variant's two inputs, in the order of the fields
+        const wchar_t *first;
+        const wchar_t *second;
         std::wstring sentence;
     } steps[] = {
-        {L"600", L"300", L"Z tepla Q₁ odebraného ohřívači se " + localised(L"50.00") + L" % mění v práci W a "
-                                 + localised(L"50.00") + L" % odchází do chladiče jako teplo Q₂"},
-        {L"600", L"450", L"Z tepla Q₁ odebraného ohřívači se " + localised(L"25.00") + L" % mění v práci W a "
-                                 + localised(L"75.00") + L" % odchází do chladiče jako teplo Q₂"},
-        {L"600", L"", L"Zadejte T₂"},
+        {0, L"600", L"300", split(L"η = " + localised(L"50.00") + L" %", localised(L"50.00").c_str(),
+                                  localised(L"50.00").c_str())},
+        {0, L"600", L"450", split(L"η = " + localised(L"25.00") + L" %", localised(L"25.00").c_str(),
+                                  localised(L"75.00").c_str())},
+        {0, L"600", L"", L"Zadejte T₂"},
+        {1, L"400", L"25", split(L"T₂ = " + localised(L"300.00") + L" K", L"25", L"75")},
+        {2, L"300", L"40", split(L"T₁ = " + localised(L"500.00") + L" K", L"40", L"60")},
     };
+    const int inputs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
     for (const auto &step : steps) {
-        select(c, 0);
-        type(c.fields[0], step.t1);
-        type(c.fields[1], step.t2);
+        select(c, step.variant);
+        type(c.fields[inputs[step.variant][0]], step.first);
+        type(c.fields[inputs[step.variant][1]], step.second);
         expectText(described(step.sentence), step.sentence,
-                   "description after T₁ = " + narrow(step.t1) + ", T₂ = " + narrow(step.t2));
+                   "description in variant " + std::to_string(step.variant) + " after " + narrow(step.first)
+                       + " and " + narrow(step.second));
     }
     expectText(textOf(picture), L"Diagram", "the diagram keeps its name");
 }
