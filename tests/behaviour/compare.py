@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Puts other faces' behaviour traces beside the desktop's and names where they part.
+
+    compare.py TABLE DESKTOP-TRACE FACE=TRACE [FACE=TRACE ...] [--platform RULES]
+
+Every driver run with CARNOT_BEHAVIOUR_TRACE writes, for each scenario of TABLE, its state
+after each step. For each face and scenario this prints the first step at which the face's
+texts, selection, read-only field, focus, checked variant or tone count differ from the
+desktop's: the scenario, the table line, the step and both states. A scenario is compared no
+further once it has parted.
+
+Some differences are the platforms' own editing conventions, not the calculator's rules.
+RULES (platform.txt beside this script unless given) declares them; a difference that one
+of them describes is reported as declared and fails nothing. The exit status is 1 when any
+other difference was found.
+"""
+import os
+import re
+import sys
+
+STATE = re.compile(r'(\d+) T1 "((?:[^"\\]|\\.)*)" T2 "((?:[^"\\]|\\.)*)" E "((?:[^"\\]|\\.)*)" '
+                   r'readonly (\S+) focus (\S+) selection (\S+ \S+) checked (\S+) tones (\d+)$')
+PARTS = ['T1', 'T2', 'E', 'readonly', 'focus', 'selection', 'checked', 'tones']
+# What the core decides; a difference here is never a platform's convention.
+CORE = {'T1', 'T2', 'E', 'readonly', 'checked', 'tones'}
+
+
+def unescape(text):
+    return re.sub(r'\\(.)', r'\1', text)
+
+
+def read_trace(path):
+    """{scenario: [(line, {part: value}, raw)]}"""
+    scenarios = {}
+    current = None
+    with open(path, encoding='utf-8') as f:
+        for number, raw in enumerate(f, 1):
+            raw = raw.rstrip('\n')
+            if raw.startswith('== '):
+                current = scenarios.setdefault(raw[3:], [])
+                continue
+            match = STATE.match(raw)
+            if not match or current is None:
+                raise SystemExit(f'{path}:{number}: not a state line: {raw}')
+            values = [unescape(v) if i < 3 else v for i, v in enumerate(match.groups()[1:])]
+            current.append((int(match.group(1)), dict(zip(PARTS, values)), raw))
+    return scenarios
+
+
+def read_rules(path):
+    """Each rule: name, faces, step (a pattern of the step's text), when, differs, words."""
+    rules = []
+    rule = None
+    with open(path, encoding='utf-8') as f:
+        for raw in f:
+            line = raw.strip()
+            if line.startswith('rule '):
+                rule = {'name': line[5:], 'faces': [], 'step': None, 'when': [], 'differs': set(), 'words': []}
+                rules.append(rule)
+            elif rule is None or not line:
+                continue
+            elif line.startswith('#'):
+                rule['words'].append(line.lstrip('# '))
+            else:
+                key, _, value = line.partition(' ')
+                if key == 'faces':
+                    rule['faces'] = value.split()
+                elif key == 'step':
+                    rule['step'] = re.compile(value)
+                elif key == 'when':
+                    rule['when'].append(value)
+                elif key == 'differs':
+                    rule['differs'] = set(value.split())
+                else:
+                    raise SystemExit(f'{path}: unknown word in rule {rule["name"]}: {line}')
+    for rule in rules:
+        if rule['differs'] & CORE:
+            raise SystemExit(f'{path}: rule {rule["name"]}: the core\'s answer is the same on every face')
+    return rules
+
+
+def holds(condition, before):
+    """A rule's condition on the desktop's state before the step."""
+    if condition == 'selected':
+        start, end = before['selection'].split()
+        return start != end
+    part, _, value = condition.partition(' ')
+    return before.get(part) == value
+
+
+def declared(rules, face, step, before, differing):
+    for rule in rules:
+        if face in rule['faces'] and rule['step'].fullmatch(step) and differing <= rule['differs'] \
+                and all(holds(c, before) for c in rule['when']):
+            return rule
+    return None
+
+
+def table_lines(path):
+    with open(path, encoding='utf-8') as f:
+        return [re.sub(r'^\[[a-z ]+\]\s*', '', line.strip()) for line in f]
+
+
+def compare(table, desktop, face, other, rules, out):
+    """Prints the differences; returns (steps compared, differences, declared ones)."""
+    steps = differences = declared_ones = 0
+    start = {'selection': '- -'}
+    for name, ours in desktop.items():
+        theirs = other.get(name)
+        if theirs is None:
+            out.write(f'{face}: no trace of scenario "{name}"\n')
+            differences += 1
+            continue
+        before = start
+        for i, (line, state, raw) in enumerate(ours):
+            if i >= len(theirs):
+                out.write(f'{face} stopped in scenario "{name}" before table line {line}: '
+                          f'{table[line - 1]}\n  desktop: {raw}\n')
+                differences += 1
+                break
+            their_line, their_state, their_raw = theirs[i]
+            steps += 1
+            differing = {p for p in PARTS if state[p] != their_state[p]} if their_line == line else set(PARTS)
+            if differing:
+                step = table[line - 1]
+                rule = declared(rules, face, step, before, differing)
+                what = 'differs as declared' if rule else 'differs'
+                out.write(f'{face} {what} from desktop in scenario "{name}", table line {line}: {step}\n'
+                          f'  desktop: {raw}\n  {face}: {their_raw}\n  in: {" ".join(sorted(differing))}'
+                          + (f' (rule "{rule["name"]}")' if rule else '') + '\n')
+                if rule:
+                    declared_ones += 1
+                else:
+                    differences += 1
+                break
+            before = state
+        else:
+            if len(theirs) > len(ours):
+                out.write(f'{face} has more steps than desktop in scenario "{name}"\n')
+                differences += 1
+    return steps, differences, declared_ones
+
+
+def main(argv):
+    args = list(argv[1:])
+    rules_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'platform.txt')
+    if '--platform' in args:
+        i = args.index('--platform')
+        rules_path = args[i + 1]
+        del args[i:i + 2]
+    if len(args) < 3 or any('=' not in a for a in args[2:]):
+        sys.exit(__doc__)
+    table = table_lines(args[0])
+    desktop = read_trace(args[1])
+    rules = read_rules(rules_path)
+    failed = False
+    for pair in args[2:]:
+        face, _, path = pair.partition('=')
+        steps, differences, declared_ones = compare(table, desktop, face, read_trace(path), rules, sys.stdout)
+        print(f'{face}: {steps} steps compared in {len(desktop)} scenarios, {differences} differences, '
+              f'{declared_ones} declared platform differences')
+        failed = failed or differences > 0
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
