@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts other faces' behaviour traces beside the desktop's and names where they part.
 
-    compare.py TABLE DESKTOP-TRACE FACE=TRACE [FACE=TRACE ...] [--platform RULES]
+    compare.py TABLE DESKTOP-TRACE [FACE=TRACE ...] [--platform RULES]
 
 Every driver run with CARNOT_BEHAVIOUR_TRACE writes, for each scenario of TABLE, its state
 after each step. For each face and scenario this prints the first step at which the face's
@@ -148,11 +148,12 @@ def main(argv):
         i = args.index('--platform')
         rules_path = args[i + 1]
         del args[i:i + 2]
-    if len(args) < 3 or any('=' not in a for a in args[2:]):
+    if len(args) < 2 or any('=' not in a for a in args[2:]):
         sys.exit(__doc__)
     table = table_lines(args[0])
     desktop = read_trace(args[1])
     rules = read_rules(rules_path)
+    print(f'desktop: {sum(len(s) for s in desktop.values())} steps in {len(desktop)} scenarios')
     failed = False
     for pair in args[2:]:
         face, _, path = pair.partition('=')
