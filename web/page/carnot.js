@@ -107,8 +107,15 @@
             const text = calc.text(fieldIds[i]);
             if (field.value !== text) {
                 field.value = text;
-                if (i !== active)
+                if (i !== active) {
+                    // A result shows from its first digits, its caret where the core puts
+                    // it, also while the focus is in it.
                     field.scrollLeft = 0;
+                    if (document.activeElement === field) {
+                        const caret = calc.caret(fieldIds[i]);
+                        field.setSelectionRange(caret, caret);
+                    }
+                }
             }
             field.readOnly = calc.readOnly(fieldIds[i]);
             field.style.color = colourOf(calc.colour(fieldIds[i]));
