@@ -60,8 +60,10 @@ class Scenario:
             return rng.choice('.,'), False
         if roll < 0.53:
             return rng.choice(LETTERS + SIGNS), None     # refused: the selection stays
-        if roll < 0.58:
+        if roll < 0.57:
             return rng.choice(CONTROL_KEYS), None
+        if roll < 0.58:
+            return rng.choice(['Enter', 'Escape']), None
         if roll < 0.68:
             return 'Backspace', False
         if roll < 0.76:

@@ -445,8 +445,15 @@ std::wstring run(Carnot &app, const Step &step, long &expectedTones)
             click(at);
             if (!app.settle())
                 return L"carnot.exe did not take the click" + app.foreground();
-            if (verb != L"focus" || waitFor([&] { return app.focus() == w[1]; }, kPatience / 4))
+            if (verb != L"focus" || waitFor([&] { return app.focus() == w[1]; }, kPatience / 4)) {
+                // A text wider than the field is scrolled, and the click lands inside it: the
+                // caret goes to the end, as the step puts it on every face.
+                if (verb == L"focus" && w[1].rfind(L"txt", 0) == 0) {
+                    const auto length = WPARAM(GetWindowTextLengthW(app.control(w[1])));
+                    SendMessageW(app.control(w[1]), EM_SETSEL, length, length);
+                }
                 return {};
+            }
         }
         return L"the click did not give it the focus" + app.foreground();
     }
