@@ -11,8 +11,9 @@ further once it has parted.
 
 Some differences are the platforms' own editing conventions, not the calculator's rules.
 RULES (platform.txt beside this script unless given) declares them; a difference that one
-of them describes is reported as declared and fails nothing. The exit status is 1 when any
-other difference was found.
+of them describes is reported as declared and fails nothing, and the scenario's later steps
+are passed over until the face's state is the desktop's again (the next click into a field,
+say), then compared again. The exit status is 1 when any other difference was found.
 """
 import os
 import re
@@ -84,6 +85,10 @@ def holds(condition, before):
     if condition == 'selected':
         start, end = before['selection'].split()
         return start != end
+    if condition == 'on-field':
+        return before['focus'].startswith('txt')
+    if condition == 'on-readonly':
+        return before['focus'] == 'txt' + before['readonly']
     part, _, value = condition.partition(' ')
     return before.get(part) == value
 
@@ -102,8 +107,9 @@ def table_lines(path):
 
 
 def compare(table, desktop, face, other, rules, out):
-    """Prints the differences; returns (steps compared, differences, declared ones)."""
-    steps = differences = declared_ones = 0
+    """Prints the differences; returns (steps compared, differences, declared ones, steps
+    passed over after a declared one)."""
+    steps = differences = declared_ones = passed_over = 0
     start = {'selection': '- -'}
     for name, ours in desktop.items():
         theirs = other.get(name)
@@ -112,6 +118,7 @@ def compare(table, desktop, face, other, rules, out):
             differences += 1
             continue
         before = start
+        parted = False      # by a declared difference, until the states meet again
         for i, (line, state, raw) in enumerate(ours):
             if i >= len(theirs):
                 out.write(f'{face} stopped in scenario "{name}" before table line {line}: '
@@ -119,26 +126,34 @@ def compare(table, desktop, face, other, rules, out):
                 differences += 1
                 break
             their_line, their_state, their_raw = theirs[i]
-            steps += 1
             differing = {p for p in PARTS if state[p] != their_state[p]} if their_line == line else set(PARTS)
+            if parted:
+                if differing:
+                    passed_over += 1
+                    before = state
+                    continue
+                parted = False
+            steps += 1
             if differing:
                 step = table[line - 1]
                 rule = declared(rules, face, step, before, differing)
-                what = 'differs as declared' if rule else 'differs'
-                out.write(f'{face} {what} from desktop in scenario "{name}", table line {line}: {step}\n'
-                          f'  desktop: {raw}\n  {face}: {their_raw}\n  in: {" ".join(sorted(differing))}'
-                          + (f' (rule "{rule["name"]}")' if rule else '') + '\n')
                 if rule:
                     declared_ones += 1
-                else:
-                    differences += 1
+                    parted = True
+                    out.write(f'{face} differs as declared ("{rule["name"]}") in scenario "{name}", '
+                              f'table line {line}: {step}\n')
+                    before = state
+                    continue
+                out.write(f'{face} differs from desktop in scenario "{name}", table line {line}: {step}\n'
+                          f'  desktop: {raw}\n  {face}: {their_raw}\n  in: {" ".join(sorted(differing))}\n')
+                differences += 1
                 break
             before = state
         else:
             if len(theirs) > len(ours):
                 out.write(f'{face} has more steps than desktop in scenario "{name}"\n')
                 differences += 1
-    return steps, differences, declared_ones
+    return steps, differences, declared_ones, passed_over
 
 
 def main(argv):
@@ -157,9 +172,11 @@ def main(argv):
     failed = False
     for pair in args[2:]:
         face, _, path = pair.partition('=')
-        steps, differences, declared_ones = compare(table, desktop, face, read_trace(path), rules, sys.stdout)
+        steps, differences, declared_ones, passed_over = compare(table, desktop, face, read_trace(path), rules,
+                                                                 sys.stdout)
         print(f'{face}: {steps} steps compared in {len(desktop)} scenarios, {differences} differences, '
-              f'{declared_ones} declared platform differences')
+              f'{declared_ones} declared platform differences ({passed_over} steps passed over until the '
+              f'states met again)')
         failed = failed or differences > 0
     return 1 if failed else 0
 

@@ -10,9 +10,11 @@ driver runs them with CARNOT_BEHAVIOUR_TABLE and writes its state after each ste
 The generator follows the keyboard focus as far as it can tell it without the calculator:
 keys are typed only where a pupil would type them, and after a step whose landing place it
 cannot foresee (Shift+Tab back to the checked radio button) it clicks a field before it types
-again. It stays away from two places where the faces part by their platforms' editing
-conventions, which platform.txt declares: Tab out of the last field, and a bare Left or
-Right while a selection may stand.
+again. It mostly stays away from where the faces part by their platforms' editing
+conventions (platform.txt), since the comparison passes over the steps after such a place
+until the faces meet again: a bare Left or Right while a selection may stand comes never,
+Up and Down in a field seldom, and Tab out of the last field, where the page lets the focus
+go on out of the panel, never.
 """
 import random
 import sys
@@ -70,6 +72,8 @@ class Scenario:
             return 'Delete', False
         if roll < 0.82:
             return rng.choice(['Home', 'End']), False
+        if roll < 0.82 + 0.01:
+            return rng.choice(['Up', 'Down']), False
         if roll < 0.89:
             if self.maybe_selection:
                 return rng.choice(['Home', 'End']), False
