@@ -89,6 +89,8 @@ def holds(condition, before):
         return before['focus'].startswith('txt')
     if condition == 'on-readonly':
         return before['focus'] == 'txt' + before['readonly']
+    if condition.startswith('focus-in '):
+        return before['focus'] in condition.split()[1:]
     part, _, value = condition.partition(' ')
     return before.get(part) == value
 

@@ -94,6 +94,8 @@ class Scenario:
             self.add(f'click {target}')
             if target in RADIOS:
                 self.focus = target
+            elif self.focus in RADIOS:
+                self.focus = None   # Tab from a radio button that lost its check: unforeseen
             self.variant = RADIOS[(RADIOS + CAPTIONS).index(target) % 3]
             self.maybe_selection = False
         elif roll < 0.14:

@@ -449,7 +449,7 @@ std::wstring run(Carnot &app, const Step &step, long &expectedTones)
                 // A text wider than the field is scrolled, and the click lands inside it: the
                 // caret goes to the end, as the step puts it on every face.
                 if (verb == L"focus" && w[1].rfind(L"txt", 0) == 0) {
-                    const auto length = WPARAM(GetWindowTextLengthW(app.control(w[1])));
+                    const auto length = WPARAM(SendMessageW(app.control(w[1]), WM_GETTEXTLENGTH, 0, 0));
                     SendMessageW(app.control(w[1]), EM_SETSEL, length, length);
                 }
                 return {};
