@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts other faces' behaviour traces beside the desktop's and names where they part.
 
-    compare.py TABLE DESKTOP-TRACE [FACE=TRACE ...] [--platform RULES]
+    compare.py TABLE DESKTOP-TRACE [FACE=TRACE ...] [--platform RULES] [--verbose]
 
 Every driver run with CARNOT_BEHAVIOUR_TRACE writes, for each scenario of TABLE, its state
 after each step. For each face and scenario this prints the first step at which the face's
@@ -11,9 +11,9 @@ further once it has parted.
 
 Some differences are the platforms' own editing conventions, not the calculator's rules.
 RULES (platform.txt beside this script unless given) declares them; a difference that one
-of them describes is reported as declared and fails nothing, and the scenario's later steps
-are passed over until the face's state is the desktop's again (the next click into a field,
-say), then compared again. The exit status is 1 when any other difference was found.
+of them describes is counted by its rule (--verbose names each) and fails nothing, and the
+scenario's later steps are passed over until the face's state is the desktop's again (the
+next click into a field, say), then compared again. The exit status is 1 when any other difference was found.
 """
 import os
 import re
@@ -108,7 +108,7 @@ def table_lines(path):
         return [re.sub(r'^\[[a-z ]+\]\s*', '', line.strip()) for line in f]
 
 
-def compare(table, desktop, face, other, rules, out):
+def compare(table, desktop, face, other, rules, out, verbose=False):
     """Prints the differences; returns (steps compared, differences, declared ones, steps
     passed over after a declared one)."""
     steps = differences = declared_ones = passed_over = 0
@@ -142,8 +142,10 @@ def compare(table, desktop, face, other, rules, out):
                 if rule:
                     declared_ones += 1
                     parted = True
-                    out.write(f'{face} differs as declared ("{rule["name"]}") in scenario "{name}", '
-                              f'table line {line}: {step}\n')
+                    rule['seen'] = rule.get('seen', 0) + 1
+                    if verbose:
+                        out.write(f'{face} differs as declared ("{rule["name"]}") in scenario "{name}", '
+                                  f'table line {line}: {step}\n')
                     before = state
                     continue
                 out.write(f'{face} differs from desktop in scenario "{name}", table line {line}: {step}\n'
@@ -161,6 +163,9 @@ def compare(table, desktop, face, other, rules, out):
 def main(argv):
     args = list(argv[1:])
     rules_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'platform.txt')
+    verbose = '--verbose' in args
+    if verbose:
+        args.remove('--verbose')
     if '--platform' in args:
         i = args.index('--platform')
         rules_path = args[i + 1]
@@ -174,8 +179,13 @@ def main(argv):
     failed = False
     for pair in args[2:]:
         face, _, path = pair.partition('=')
+        for rule in rules:
+            rule['seen'] = 0
         steps, differences, declared_ones, passed_over = compare(table, desktop, face, read_trace(path), rules,
-                                                                 sys.stdout)
+                                                                 sys.stdout, verbose)
+        for rule in rules:
+            if rule['seen']:
+                print(f'{face}: declared "{rule["name"]}" {rule["seen"]} times')
         print(f'{face}: {steps} steps compared in {len(desktop)} scenarios, {differences} differences, '
               f'{declared_ones} declared platform differences ({passed_over} steps passed over until the '
               f'states met again)')

@@ -51,7 +51,8 @@ class CompareTest(unittest.TestCase):
                     f.write(text)
             out = io.StringIO()
             result = compare.compare(TABLE, compare.read_trace(paths['desktop']), face,
-                                     compare.read_trace(paths['other']), compare.read_rules(paths['rules']), out)
+                                     compare.read_trace(paths['other']), compare.read_rules(paths['rules']), out,
+                                     verbose=True)
             return result, out.getvalue()
 
     def test_cases(self):
