@@ -114,45 +114,35 @@ void Calculator::paste(Field field, std::u16string_view clipboard, int caret, in
 
 bool Calculator::write(Field field, std::u16string_view text, int caret, int selected)
 {
-    const bool number = std::all_of(text.begin(), text.end(), [](char16_t c) {
+    const std::u16string &was = at(field).text;
+    const int length = int(was.size());
+    caret = std::clamp(caret, 0, length);
+    selected = std::clamp(selected, 0, length - caret);
+    const std::u16string_view replaced = std::u16string_view(was).substr(std::size_t(caret), std::size_t(selected));
+    // The change is one run of removed units and one of inserted ones, found by what the
+    // old and the new text share at their start and then at their end.
+    const std::size_t most = std::min(text.size(), replaced.size());
+    std::size_t prefix = 0;
+    while (prefix < most && text[prefix] == replaced[prefix])
+        ++prefix;
+    std::size_t suffix = 0;
+    while (suffix < most - prefix && text[text.size() - 1 - suffix] == replaced[replaced.size() - 1 - suffix])
+        ++suffix;
+    const std::u16string_view inserted = text.substr(prefix, text.size() - prefix - suffix);
+    const bool number = std::all_of(inserted.begin(), inserted.end(), [](char16_t c) {
         return (c >= u'0' && c <= u'9') || c == u'.' || c == u',';
     });
     if (readOnly(field) || !number)
         return false;
-    paste(field, text, caret, selected);
+    paste(field, inserted, caret + int(prefix), int(replaced.size() - prefix - suffix));
     return true;
 }
 
-bool Calculator::writeText(Field field, std::u16string_view newText, int caret)
+bool Calculator::writeText(Field field, std::u16string_view newText)
 {
-    const std::u16string &was = text(field);
-    if (newText == was)
+    if (newText == text(field))
         return true;
-    const std::size_t most = std::min(newText.size(), was.size());
-    const auto commonPrefix = [&](std::size_t limit) {
-        std::size_t n = 0;
-        while (n < limit && newText[n] == was[n])
-            ++n;
-        return n;
-    };
-    const auto commonSuffix = [&](std::size_t limit) {
-        std::size_t n = 0;
-        while (n < limit && newText[newText.size() - 1 - n] == was[was.size() - 1 - n])
-            ++n;
-        return n;
-    };
-    std::size_t prefix = 0;
-    std::size_t suffix = 0;
-    if (caret >= 0 && std::size_t(caret) <= newText.size()) {
-        // The change ends at the caret: what follows it is kept text, if it can be.
-        suffix = commonSuffix(std::min(most, newText.size() - std::size_t(caret)));
-        prefix = commonPrefix(most - suffix);
-    } else {
-        prefix = commonPrefix(most);
-        suffix = commonSuffix(most - prefix);
-    }
-    const std::u16string_view inserted = newText.substr(prefix, newText.size() - prefix - suffix);
-    return write(field, inserted, int(prefix), int(was.size() - prefix - suffix));
+    return write(field, newText, 0, int(text(field).size()));
 }
 
 void Calculator::selectVariant(calc::TCalcVariant variant)

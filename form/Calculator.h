@@ -54,18 +54,16 @@ public:
     void paste(Field field, std::u16string_view clipboard, int caret, int selected);
     // A write from outside the keyboard: an assistive technology, dictation, an on-screen
     // keyboard or a script setting the field. `text` replaces `selected` units at `caret`.
-    // A text with anything but digits, a point or a comma is refused whole, as the keys
-    // would refuse it, and so is every write into the computed field; otherwise it goes in
-    // as a paste goes (the comma mended) and is recalculated. An empty text deletes.
-    // Returns whether it was taken; a refused write changes nothing.
+    // Only what the write changes meets the rule: the units it has in common with the text
+    // it replaces, at either end, stay as the field had them (a tool that rewrites the whole
+    // field to add one digit adds that digit). What it inserts is refused whole if it holds
+    // anything but digits, a point or a comma, as the keys would refuse it, and so is every
+    // write into the computed field; otherwise it goes in as a paste goes (the comma mended)
+    // and is recalculated. An empty text deletes. Returns whether it was taken; a refused
+    // write changes nothing.
     bool write(Field field, std::u16string_view text, int caret, int selected);
-    // The same rule for a face that learns only the field's whole new text: the change from
-    // the text the calculator holds is one run of removed units and one of inserted ones.
-    // The texts alone cannot always tell where that run was: "00" becomes "0" whichever zero
-    // was deleted. A face that knows where its field's caret stands after the change passes
-    // it, and the change is taken to end there, so that the caret stays where the pupil's
-    // Delete left it; without it (-1) the change is taken as late in the text as it can be.
-    bool writeText(Field field, std::u16string_view newText, int caret = -1);
+    // The same rule for a face that learns only the field's whole new text.
+    bool writeText(Field field, std::u16string_view newText);
     // A click on a variant's radio button or caption: nothing when it is the current one.
     void selectVariant(calc::TCalcVariant variant);
 

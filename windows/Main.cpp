@@ -366,17 +366,23 @@ void TForm1::txtT1KeyPress(controls::TEdit &sender, std::u16string_view text)
 void TForm1::txtT1Change(controls::TEdit &sender)
 {
     const form::Field field = fieldOf(sender);
-    // The field's caret tells the calculator where the edit was: after Delete in "00" the
-    // texts alone do not say which zero went.
-    if (m_calc.writeText(field, sender.text(), sender.selectionStart()))
+    if (sender.editedItself()) {
+        // Delete or Cut: as the desktop hands them on, the new text with the caret.
+        m_calc.edited(field, sender.text(), sender.selectionStart());
         typed(field);
-    else
+    } else if (m_calc.writeText(field, sender.text())) {
+        typed(field);
+    } else {
         render(int(field));   // refused: the field shows the calculator's text again
+    }
 }
 
 void TForm1::txtT1Paste(controls::TEdit &sender, std::u16string_view text)
 {
     const form::Field field = fieldOf(sender);
+    // The computed field takes no paste, and its selection stays as it is.
+    if (m_calc.readOnly(field))
+        return;
     m_calc.paste(field, text, sender.selectionStart(), sender.selectionLength());
     typed(field);
 }

@@ -131,8 +131,13 @@ LRESULT TEdit::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         // refuse; the field's own shortcut for it must not act first.
         if (control && !alt && wParam >= 'A' && wParam <= 'Z')
             return 0;
-        break;   // Delete, the arrows and the rest: the field edits, EN_CHANGE tells the owner
+        if (wParam == VK_DELETE)
+            return ownEdit(message, wParam, lParam);
+        break;   // the arrows and the rest: the field moves its caret
     }
+    case WM_CUT:
+    case WM_CLEAR:
+        return ownEdit(message, wParam, lParam);
     case WM_PASTE:
         pasteClipboard();
         return 0;
@@ -148,6 +153,16 @@ LRESULT TEdit::onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         break;
     }
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Delete and Cut edit the field at its caret; the owner learns the new text and the caret
+// (the text's difference from the old one alone cannot say which of two equal digits went).
+LRESULT TEdit::ownEdit(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    m_editing = true;
+    const LRESULT result = DefSubclassProc(m_window, message, wParam, lParam);
+    m_editing = false;
+    return result;
 }
 
 // The composition shows in the field while it lasts; its commit goes through OnKeyPress as

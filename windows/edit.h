@@ -6,7 +6,8 @@
 // the field; every paste (WM_PASTE from the context menu or a tool, Shift+Insert) and every
 // drop goes to OnPaste; any other change of its text that the program did not write itself
 // (WM_SETTEXT from another program or UI Automation, EM_REPLACESEL, the context menu's
-// Delete or Cut) comes out as OnChange once the field holds it. The owner then writes back
+// Delete or Cut) comes out as OnChange once the field holds it; editedItself() tells an edit
+// of the field's own (the Delete key, Cut, the context menu's Delete) from a write. The owner then writes back
 // what its rules made of it with write(). Undo is refused: it would bring back a text that
 // never went through the rules.
 
@@ -39,6 +40,9 @@ public:
     // EN_CHANGE, which the parent receives: hands it to OnChange unless the program itself
     // is writing or an input method is composing in the field.
     void changed();
+    // Whether the change that OnChange reports is the field's own edit at its caret, which
+    // the owner takes as the desktop takes Delete, rather than a new text from outside.
+    bool editedItself() const { return m_editing; }
 
     std::function<void(TEdit &sender, std::u16string_view typed)> OnKeyPress;
     std::function<void(TEdit &sender, std::u16string_view text)> OnPaste;
@@ -50,6 +54,7 @@ public:
 private:
     LRESULT onMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT composition(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT ownEdit(UINT message, WPARAM wParam, LPARAM lParam);
     void pasteClipboard();
     void keyPress(std::u16string_view typed);
 
@@ -57,6 +62,7 @@ private:
     wchar_t m_highSurrogate = 0;
     bool m_writing = false;
     bool m_composing = false;
+    bool m_editing = false;
     DWORD m_compositionStart = 0;
     DWORD m_compositionEnd = 0;
 };

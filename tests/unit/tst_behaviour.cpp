@@ -2,6 +2,10 @@
 // (tests/behaviour/table.txt): one data row per scenario, each step done to a real window as
 // a pupil or an assistive technology would do it on X11, and each expectation read back from
 // the window's own controls.
+//
+// CARNOT_BEHAVIOUR_TABLE=FILE runs another file of scenarios; CARNOT_BEHAVIOUR_TRACE=FILE
+// also writes the window's state after every step that is not an expectation, in the form
+// that tests/behaviour/compare.py reads from every face's driver.
 #include "toolkit/edit.h"
 #include "toolkit/host.h"
 #include "ui/Main.h"
@@ -90,6 +94,20 @@ bool forThisFace(QString &line)
     return faces.contains(QStringLiteral("desktop"));
 }
 
+// A field's text in the trace: quoted, with its backslashes and quotes escaped.
+QString traced(const QString &text)
+{
+    QString out = text;
+    out.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return u'"' + out + u'"';
+}
+
+QString tablePath()
+{
+    const QString chosen = qEnvironmentVariable("CARNOT_BEHAVIOUR_TABLE");
+    return chosen.isEmpty() ? QStringLiteral(CARNOT_BEHAVIOUR_TABLE) : chosen;
+}
+
 } // namespace
 
 class TestBehaviour : public QObject
@@ -97,6 +115,7 @@ class TestBehaviour : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void scenario_data();
@@ -107,12 +126,23 @@ private:
     void press(const Key &key);
     QWidget *control(const QString &name) const;
     toolkit::Edit *field(const QString &name) const;
+    QString state(int line) const;
 
     toolkit::Host m_host;
     int m_tones = 0;
     QStringList m_errors;
     std::unique_ptr<TForm1> m_form;
+    QFile m_trace;
 };
+
+void TestBehaviour::initTestCase()
+{
+    const QString trace = qEnvironmentVariable("CARNOT_BEHAVIOUR_TRACE");
+    if (trace.isEmpty())
+        return;
+    m_trace.setFileName(trace);
+    QVERIFY2(m_trace.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(trace));
+}
 
 void TestBehaviour::init()
 {
@@ -137,8 +167,8 @@ void TestBehaviour::cleanup()
 void TestBehaviour::scenario_data()
 {
     QTest::addColumn<QStringList>("steps");
-    QFile file(QStringLiteral(CARNOT_BEHAVIOUR_TABLE));
-    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), CARNOT_BEHAVIOUR_TABLE);
+    QFile file(tablePath());
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(tablePath()));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     QString name;
     QStringList steps;
@@ -162,6 +192,8 @@ void TestBehaviour::scenario_data()
 void TestBehaviour::scenario()
 {
     QFETCH(QStringList, steps);
+    if (m_trace.isOpen())
+        m_trace.write("== " + QByteArray(QTest::currentDataTag()) + '\n');
     for (const QString &numbered : steps) {
         QString line = numbered.section(QStringLiteral(": "), 1);
         if (!forThisFace(line))
@@ -171,7 +203,11 @@ void TestBehaviour::scenario()
             qWarning("table line %s", qPrintable(numbered));
             return;
         }
+        if (m_trace.isOpen() && !line.startsWith(QStringLiteral("expect ")))
+            m_trace.write(state(numbered.section(u':', 0, 0).toInt()).toUtf8() + '\n');
     }
+    if (m_trace.isOpen())
+        m_trace.flush();
     QCOMPARE(m_errors, QStringList());
 }
 
@@ -183,6 +219,36 @@ QWidget *TestBehaviour::control(const QString &name) const
 toolkit::Edit *TestBehaviour::field(const QString &name) const
 {
     return m_form->findChild<toolkit::Edit *>(QStringLiteral("txt") + name);
+}
+
+// The window's state after a step, as every face's driver writes it.
+QString TestBehaviour::state(int line) const
+{
+    QString out = QString::number(line);
+    QString readOnly;
+    for (const char *name : {"T1", "T2", "E"}) {
+        const toolkit::Edit *edit = field(QLatin1String(name));
+        out += u' ' + QLatin1String(name) + u' ' + traced(edit->text());
+        if (edit->isReadOnly() && readOnly.isEmpty())
+            readOnly = QLatin1String(name);
+    }
+    const QWidget *focused = QApplication::focusWidget();
+    const bool inPanel = focused && focused->window() == m_form.get() && !focused->objectName().isEmpty();
+    QString selection = QStringLiteral("- -");
+    if (const auto *edit = inPanel ? qobject_cast<const QLineEdit *>(focused) : nullptr) {
+        const int from = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        const int to = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
+        selection = QStringLiteral("%1 %2").arg(from).arg(to);
+    }
+    QString checked = QStringLiteral("none");
+    for (const char *name : {"chkT1T2", "chkT1E", "chkT2E"}) {
+        const auto *radio = qobject_cast<const QAbstractButton *>(control(QLatin1String(name)));
+        if (radio && radio->isChecked())
+            checked = QLatin1String(name);
+    }
+    return out + QStringLiteral(" readonly %1 focus %2 selection %3 checked %4 tones %5")
+                     .arg(readOnly, inPanel ? focused->objectName() : QStringLiteral("none"), selection, checked)
+                     .arg(m_tones);
 }
 
 // Into the window, as the window system hands a key to the focused window.

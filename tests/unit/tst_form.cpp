@@ -85,8 +85,7 @@ private slots:
     void controlCharacters();
     void writesFromOutside_data();
     void writesFromOutside();
-    void writtenTextFollowsTheCaret_data();
-    void writtenTextFollowsTheCaret();
+    void writeMeetsTheRuleWhereItChanges();
     void panelDescribesEveryControlOnce();
     void panelTypefacesHoldEverythingShown();
     void diagram_data();
@@ -606,36 +605,21 @@ void TestForm::writesFromOutside()
     QCOMPARE(shown(calculator, Field::E), e);
 }
 
-// A face that learns only a field's new text, as carnot.exe does after Delete, tells where
-// its caret stands; where the texts alone leave it open which character went, the change
-// ends at the caret, so that Delete after Delete keeps deleting forwards and empties the field.
-void TestForm::writtenTextFollowsTheCaret_data()
+// A write that rewrites a whole field meets the rule only where it changes it: a field that
+// already holds a pasted degree sign still takes a digit written in front of it, on every
+// face, whether the face reports the write as a range or as the field's whole new text.
+void TestForm::writeMeetsTheRuleWhereItChanges()
 {
-    QTest::addColumn<QString>("was");
-    QTest::addColumn<QStringList>("texts");   // the field's text after each edit
-    QTest::addColumn<QList<int>>("carets");   // and its caret
-    QTest::newRow("Delete from the start") << "500" << QStringList{"00", "0", ""} << QList<int>{0, 0, 0};
-    QTest::newRow("Delete in the middle") << "1000" << QStringList{"100", "10"} << QList<int>{1, 1};
-    QTest::newRow("Delete at the end") << "1000" << QStringList{"100", "10"} << QList<int>{3, 2};
-    QTest::newRow("a digit typed in front of its twin") << "5" << QStringList{"55"} << QList<int>{1};
-    QTest::newRow("a caret left where the change was not") << "500" << QStringList{"5007"} << QList<int>{0};
-}
-
-void TestForm::writtenTextFollowsTheCaret()
-{
-    QFETCH(QString, was);
-    QFETCH(QStringList, texts);
-    QFETCH(QList<int>, carets);
-    Calculator calculator;
-    typeKeys(calculator, Field::T2, "300");
-    typeKeys(calculator, Field::T1, was);
-    for (int i = 0; i < texts.size(); ++i) {
-        QVERIFY(calculator.writeText(Field::T1, texts[i].toStdU16String(), carets[i]));
-        QCOMPARE(shown(calculator, Field::T1), texts[i]);
-        // Where the change ended; a write whose caret is elsewhere ends after what it inserted.
-        QCOMPARE(calculator.caret(Field::T1), texts[i] == "5007" ? 4 : carets[i]);
+    for (bool whole : {false, true}) {
+        Calculator calculator;
+        calculator.paste(Field::T1, u"5°", 0, 0);
+        const bool taken = whole ? calculator.writeText(Field::T1, u"25°") : calculator.write(Field::T1, u"25°", 0, 2);
+        QVERIFY(taken);
+        QCOMPARE(shown(calculator, Field::T1), QStringLiteral("25°"));
+        QCOMPARE(calculator.caret(Field::T1), 1);
+        QVERIFY(!calculator.write(Field::T1, u"25°°", 0, 3));   // the new sign is refused
+        QCOMPARE(shown(calculator, Field::T1), QStringLiteral("25°"));
     }
-    QCOMPARE(shown(calculator, Field::E).isEmpty(), texts.last().isEmpty());
 }
 
 // Every control the faces build comes from one row: unique names, every role found, the

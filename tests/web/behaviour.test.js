@@ -1,7 +1,8 @@
 // The shared table of behaviour (tests/behaviour/table.txt) on the page in Debian's
 // Chromium: one test per scenario, named by it. Keys are real key presses through the
 // browser's input pipeline; "paste" is what the context menu's Paste does (a beforeinput
-// insertFromPaste carrying the clipboard's text); "write" is what an assistive technology
+// insertFromPaste carrying the clipboard's text); "cut" is the browser's own cut command, as
+// the context menu's Cut runs it; "write" is what an assistive technology
 // does (the field's value set and an input event that no beforeinput announced). Tones
 // are the oscillators the page starts.
 'use strict';
@@ -40,17 +41,34 @@ function readTable(file) {
     return scenarios;
 }
 
-const scenarios = readTable(path.join(root, 'tests/behaviour/table.txt'));
+// CARNOT_BEHAVIOUR_TABLE names another file of scenarios in the same format (a generated
+// one); CARNOT_BEHAVIOUR_TRACE a file that gets, for each scenario, its name and the state
+// of the panel after each step that is not an expectation, to be compared with the other
+// faces' traces line by line.
+const tableFile = process.env.CARNOT_BEHAVIOUR_TABLE || path.join(root, 'tests/behaviour/table.txt');
+const traceFile = process.env.CARNOT_BEHAVIOUR_TRACE || '';
+const scenarios = readTable(tableFile);
+// The trace's lines of each scenario, by its place in the table, written out at the end.
+const traces = scenarios.map((scenario) => [`== ${scenario.name}`]);
 const fieldIds = { T1: 'txtT1', T2: 'txtT2', E: 'txtE' };
 const controls = new Set(['txtT1', 'txtT2', 'txtE', 'chkT1T2', 'chkT1E', 'chkT2E', 'Image2', 'Image3', 'Image4']);
-// The table's key names as playwright names them.
-const keyNames = {
+// A table key as playwright names it: a single character, or a named key, each perhaps
+// with Shift and Ctrl in front ("Shift+Home", "Ctrl+A"); null for a key the table lacks.
+const namedKeys = {
+    Backspace: 'Backspace', Delete: 'Delete', Enter: 'Enter', Escape: 'Escape', Tab: 'Tab',
+    Home: 'Home', End: 'End', Insert: 'Insert',
     Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown',
-    'Ctrl+A': 'Control+a', 'Ctrl+C': 'Control+c', 'Ctrl+H': 'Control+h', 'Ctrl+V': 'Control+v',
-    'Ctrl+X': 'Control+x', 'Ctrl+Z': 'Control+z',
 };
-const namedKeys = new Set(['Backspace', 'Delete', 'Enter', 'Escape', 'Tab', 'Shift+Tab', 'Home', 'End',
-                           'Shift+Home', 'Shift+End', 'Shift+Insert']);
+const modifierNames = { Shift: 'Shift', Ctrl: 'Control' };
+function keyName(key) {
+    const parts = key.length > 1 ? key.split('+') : [key];
+    const base = parts.pop();
+    if (!parts.every((m) => modifierNames[m]))
+        return null;
+    // Ctrl with a letter is the letter's key with Control held, whatever its case.
+    const name = namedKeys[base] ?? ([...base].length === 1 ? (parts.length ? base.toLowerCase() : base) : null);
+    return name && [...parts.map((m) => modifierNames[m]), name].join('+');
+}
 
 function fieldOf(name, step) {
     const id = fieldIds[name];
@@ -76,7 +94,33 @@ before(async () => {
 after(async () => {
     await browser?.close();
     await server?.close();
+    if (traceFile)
+        fs.writeFileSync(traceFile, traces.flat().map((line) => `${line}\n`).join(''));
 });
+
+// The panel's state as a trace line: the three texts, the read-only field, the focus, the
+// focused field's selection, the checked variant and the tones so far.
+async function traceLine(page, step) {
+    const state = await page.evaluate(() => {
+        const $ = (id) => document.getElementById(id);
+        const fields = { T1: $('txtT1'), T2: $('txtT2'), E: $('txtE') };
+        const e = document.activeElement;
+        const focus = e && e !== document.body && e.id ? e.id : 'none';
+        const onField = Object.values(fields).includes(e);
+        return {
+            texts: Object.values(fields).map((f) => f.value),
+            readonly: Object.keys(fields).find((name) => fields[name].readOnly) ?? 'none',
+            focus,
+            selection: onField ? [e.selectionStart, e.selectionEnd] : ['-', '-'],
+            checked: ['chkT1T2', 'chkT1E', 'chkT2E'].find((id) => $(id).checked) ?? 'none',
+            tones: window.tonesSounded,
+        };
+    });
+    const quoted = (text) => `"${text.replace(/[\\"]/g, (c) => `\\${c}`)}"`;
+    const [t1, t2, e] = state.texts.map(quoted);
+    return `${step.line} T1 ${t1} T2 ${t2} E ${e} readonly ${state.readonly} focus ${state.focus} `
+        + `selection ${state.selection.join(' ')} checked ${state.checked} tones ${state.tones}`;
+}
 
 // The page as it opens, with its tones counted where they sound: every oscillator started.
 async function open() {
@@ -116,9 +160,10 @@ async function run(page, step) {
         return;
     case 'keys':
         for (const key of args) {
-            if ([...key].length !== 1 && !keyNames[key] && !namedKeys.has(key))
+            const name = keyName(key);
+            if (!name)
                 throw new Error(`${where}: no key ${key}`);
-            await page.keyboard.press(keyNames[key] ?? key);
+            await page.keyboard.press(name);
         }
         return;
     case 'type':
@@ -137,6 +182,14 @@ async function run(page, step) {
                                                           bubbles: true, cancelable: true });
             if (document.activeElement.dispatchEvent(event))
                 throw new Error('the page let the paste through to the browser');
+        });
+        return;
+    case 'cut':
+        // The context menu's Cut: the browser's own cut command, which fires the cut event
+        // and a beforeinput deleteByCut and takes the selection out of the field.
+        await page.evaluate(() => {
+            if (!document.execCommand('cut'))
+                throw new Error('the browser refused the cut');
         });
         return;
     case 'write':
@@ -196,15 +249,18 @@ async function expect(page, step) {
     }
 }
 
-for (const scenario of scenarios) {
+scenarios.forEach((scenario, index) => {
     test(scenario.name, async () => {
         const page = await open();
         try {
-            for (const step of scenario.steps)
+            for (const step of scenario.steps) {
                 await run(page, step);
+                if (traceFile && step.words[0] !== 'expect')
+                    traces[index].push(await traceLine(page, step));
+            }
             assert.deepEqual(page.errors, []);
         } finally {
             await page.context().close();
         }
     });
-}
+});

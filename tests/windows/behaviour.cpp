@@ -20,8 +20,16 @@
 // this driver reads through Z:. An expected count is waited for; that no tone came beyond
 // it is checked at the scenario's end (noFurtherTones).
 //
-// Usage: behaviour.exe <carnot.exe> <table.txt> <bell count file>
+// Usage: behaviour.exe <carnot.exe> <table.txt> <bell count file> [<trace> [<desktop trace>]]
 // Prints a line per scenario and "N passed, N failed"; the exit status is the failures.
+//
+// With a trace file it also writes carnot.exe's state after every step that is not an
+// expectation, in the form that tests/behaviour/compare.py reads from every face's driver.
+// The texts, selection, focus and checks are read when carnot.exe has taken the step; its
+// tones arrive later, as X bells. Given the desktop's trace of the same table, the driver
+// waits after each step until the tones that the desktop rang have come (as it waits for an
+// expected count), and at a scenario's end checks with one more tone that none came beyond
+// the last line's count, writing the final count there if one did.
 
 #include "form/panel.h"
 #include "tests/windows/clipboard.h"
@@ -437,8 +445,15 @@ std::wstring run(Carnot &app, const Step &step, long &expectedTones)
             click(at);
             if (!app.settle())
                 return L"carnot.exe did not take the click" + app.foreground();
-            if (verb != L"focus" || waitFor([&] { return app.focus() == w[1]; }, kPatience / 4))
+            if (verb != L"focus" || waitFor([&] { return app.focus() == w[1]; }, kPatience / 4)) {
+                // A text wider than the field is scrolled, and the click lands inside it: the
+                // caret goes to the end, as the step puts it on every face.
+                if (verb == L"focus" && w[1].rfind(L"txt", 0) == 0) {
+                    const auto length = WPARAM(SendMessageW(app.control(w[1]), WM_GETTEXTLENGTH, 0, 0));
+                    SendMessageW(app.control(w[1]), EM_SETSEL, length, length);
+                }
                 return {};
+            }
         }
         return L"the click did not give it the focus" + app.foreground();
     }
@@ -552,13 +567,81 @@ std::wstring noFurtherTones(Carnot &app, long expectedTones)
                : std::to_wstring(got) + L" tones by the end, not " + std::to_wstring(expectedTones);
 }
 
+// A field's text in the trace: quoted, with its backslashes and quotes escaped.
+std::string traced(const std::wstring &text)
+{
+    std::string out = "\"";
+    for (char c : narrow(text)) {
+        if (c == '\\' || c == '"')
+            out += '\\';
+        out += c;
+    }
+    return out + '"';
+}
+
+// carnot.exe's state after a step, without the tone count, as every face's driver writes it.
+std::string state(const Carnot &app, int line)
+{
+    std::string out = std::to_string(line);
+    std::string readOnly;
+    for (const wchar_t *name : {L"T1", L"T2", L"E"}) {
+        HWND edit = app.control(name);
+        out += " " + narrow(name) + " " + traced(textOf(edit));
+        if ((GetWindowLongW(edit, GWL_STYLE) & ES_READONLY) && readOnly.empty())
+            readOnly = narrow(name);
+    }
+    const std::wstring focused = app.focus();
+    std::string selection = "- -";
+    if (focused.rfind(L"txt", 0) == 0) {
+        const auto [from, to] = selectionOf(app.control(focused));
+        selection = std::to_string(from) + " " + std::to_string(to);
+    }
+    std::string checked = "none";
+    for (const wchar_t *name : {L"chkT1T2", L"chkT1E", L"chkT2E"}) {
+        if (SendMessageW(app.control(name), BM_GETCHECK, 0, 0) == BST_CHECKED)
+            checked = narrow(name);
+    }
+    return out + " readonly " + readOnly + " focus " + narrow(focused) + " selection " + selection + " checked "
+           + checked + " tones ";
+}
+
+// The tone count of each scenario's step in another face's trace: {name: {line: tones}}.
+std::map<std::string, std::map<int, long>> tonesOf(const std::string &trace)
+{
+    std::map<std::string, std::map<int, long>> out;
+    std::istringstream lines(trace);
+    std::map<int, long> *current = nullptr;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("== ", 0) == 0) {
+            current = &out[line.substr(3)];
+        } else if (const auto at = line.rfind(" tones "); current && at != std::string::npos) {
+            (*current)[std::atoi(line.c_str())] = std::strtol(line.c_str() + at + 7, nullptr, 10);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 4) {
-        std::printf("usage: behaviour.exe <carnot.exe> <table.txt> <bell count file>\n");
+    if (argc < 4 || argc > 6) {
+        std::printf("usage: behaviour.exe <carnot.exe> <table.txt> <bell count file> [<trace> [<desktop trace>]]\n");
         return 2;
+    }
+    FILE *trace = argc > 4 ? _wfopen(argv[4], L"wb") : nullptr;
+    if (argc > 4 && !trace) {
+        std::printf("FAIL cannot write the trace\n");
+        return 1;
+    }
+    std::map<std::string, std::map<int, long>> desktopTones;
+    if (argc > 5) {
+        const auto desktop = readFile(argv[5]);
+        if (!desktop) {
+            std::printf("FAIL cannot read the desktop's trace\n");
+            return 1;
+        }
+        desktopTones = tonesOf(*desktop);
     }
     const auto table = readFile(argv[2]);
     if (!table) {
@@ -574,6 +657,9 @@ int wmain(int argc, wchar_t **argv)
             Carnot app(argv[1], argv[3]);
             failure = app.start();
             std::optional<long> expectedTones;
+            std::vector<std::string> traceLines;
+            const auto &tonesThere = desktopTones[narrow(scenario.name)];
+            long lastTones = 0;
             for (const Step &step : scenario.steps) {
                 if (!failure.empty())
                     break;
@@ -585,9 +671,35 @@ int wmain(int argc, wchar_t **argv)
                               + textOf(app.control(L"T2")) + L"\", E \"" + textOf(app.control(L"E")) + L"\"]";
                 else if (step.text.rfind(L"expect tones", 0) == 0)
                     expectedTones = tones;
+                if (!failure.empty() || !trace || step.text.rfind(L"expect", 0) == 0)
+                    continue;
+                const std::string now = state(app, step.line);
+                if (const auto there = tonesThere.find(step.line); there != tonesThere.end()) {
+                    app.flushBells();
+                    waitFor([&] { return app.tones() >= there->second; });
+                }
+                lastTones = app.tones();
+                traceLines.push_back(now + std::to_string(lastTones));
             }
             if (failure.empty() && expectedTones)
                 failure = noFurtherTones(app, *expectedTones);
+            if (trace) {
+                // A tone that came after the last step's count was read belongs to the scenario
+                // all the same: the last line shows the count at its end.
+                if (failure.empty() && !traceLines.empty() && !expectedTones && app.settle()) {
+                    const long before = app.tones();
+                    SendMessageW(app.control(L"T1"), WM_CHAR, L'x', 1);
+                    app.flushBells();
+                    if (waitFor([&] { return app.tones() >= before + 1; }) && app.tones() - 1 != lastTones) {
+                        std::string &last = traceLines.back();
+                        last = last.substr(0, last.rfind(' ') + 1) + std::to_string(app.tones() - 1);
+                    }
+                }
+                std::fprintf(trace, "== %s\n", narrow(scenario.name).c_str());
+                for (const std::string &line : traceLines)
+                    std::fprintf(trace, "%s\n", line.c_str());
+                std::fflush(trace);
+            }
         }
         if (failure.empty()) {
             ++passed;
@@ -599,5 +711,7 @@ int wmain(int argc, wchar_t **argv)
         std::fflush(stdout);
     }
     std::printf("%d passed, %d failed\n", passed, failed);
+    if (trace)
+        std::fclose(trace);
     return failed;
 }

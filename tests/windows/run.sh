@@ -8,7 +8,8 @@
 #             Czech locale (point and comma as the separator)
 #   behaviour the shared table of behaviour (tests/behaviour/table.txt) by behaviour.exe,
 #             with keys and clicks as real input and the tones counted as X bells by the
-#             native counter (its path as the last argument)
+#             native counter (its path as the last argument); CARNOT_BEHAVIOUR_TABLE,
+#             CARNOT_BEHAVIOUR_TRACE and CARNOT_BEHAVIOUR_DESKTOP as behaviour.exe says
 #   keys      real X key events (xdotool) on the Czech layout: digits typed with Shift, dead
 #             keys refused
 #   look      a screenshot of carnot.exe against one of the desktop program (its path as the
@@ -91,9 +92,18 @@ behaviour)
         sleep 0.1
     done
     [[ -s "$bells" ]] || fail "the bell counter did not start"
+    # CARNOT_BEHAVIOUR_TABLE and CARNOT_BEHAVIOUR_TRACE as every face's driver reads them;
+    # CARNOT_BEHAVIOUR_DESKTOP names the desktop's trace of the same table, whose tone counts
+    # the driver waits for after each step.
+    table=${CARNOT_BEHAVIOUR_TABLE:-$root/tests/behaviour/table.txt}
+    extra=()
+    if [[ -n "${CARNOT_BEHAVIOUR_TRACE:-}" ]]; then
+        extra+=("$(winpath "$(realpath "$CARNOT_BEHAVIOUR_TRACE")")")
+        [[ -z "${CARNOT_BEHAVIOUR_DESKTOP:-}" ]] || extra+=("$(winpath "$(realpath "$CARNOT_BEHAVIOUR_DESKTOP")")")
+    fi
     status=0
-    wine "$work/behaviour.exe" "$(winpath "$out/carnot.exe")" "$(winpath "$root/tests/behaviour/table.txt")" \
-        "$(winpath "$bells")" >"$work/behaviour.txt" || status=$?
+    wine "$work/behaviour.exe" "$(winpath "$out/carnot.exe")" "$(winpath "$(realpath "$table")")" \
+        "$(winpath "$bells")" "${extra[@]}" >"$work/behaviour.txt" || status=$?
     kill "$counter" 2>/dev/null || true
     tr -d '\r' <"$work/behaviour.txt"
     [[ $status == 0 ]] || fail "behaviour: $status scenarios failed"

@@ -30,6 +30,9 @@
     // The field whose next input event a beforeinput announced (an edit the browser makes
     // itself, such as Delete); any other input event is a write from outside the keyboard.
     let announced = -1;
+    // And its input type: a Delete with nothing to delete announces an input event that never
+    // comes, and a write from outside in the same moment must not pass for that edit.
+    let announcedType = '';
     // What the pupil did before the core was ready, in order: it goes through the core as
     // soon as the core is there, and meanwhile nothing reaches the fields.
     const pending = [];
@@ -107,8 +110,15 @@
             const text = calc.text(fieldIds[i]);
             if (field.value !== text) {
                 field.value = text;
-                if (i !== active)
+                if (i !== active) {
+                    // A result shows from its first digits, its caret where the core puts
+                    // it, also while the focus is in it.
                     field.scrollLeft = 0;
+                    if (document.activeElement === field) {
+                        const caret = calc.caret(fieldIds[i]);
+                        field.setSelectionRange(caret, caret);
+                    }
+                }
             }
             field.readOnly = calc.readOnly(fieldIds[i]);
             field.style.color = colourOf(calc.colour(fieldIds[i]));
@@ -321,6 +331,7 @@
             // Delete, cut and the like: reported after the fact, by the input event that
             // follows at once if the edit changed anything.
             announced = i;
+            announcedType = event.inputType;
             setTimeout(() => { announced = -1; });
             return;
         }
@@ -331,7 +342,7 @@
     // announced came from outside the keyboard (assistive technology, autofill, a script):
     // the core takes it as a write or refuses it, and a refused one is undone.
     function onInput(i, event) {
-        const edit = announced === i;
+        const edit = announced === i && event.inputType === announcedType;
         announced = -1;
         if (event.isComposing || composing)
             return;
