@@ -30,6 +30,10 @@
     // The field whose next input event a beforeinput announced (an edit the browser makes
     // itself, such as Delete); any other input event is a write from outside the keyboard.
     let announced = -1;
+    // The key of the keydown being handled: the beforeinput that follows it in the same task
+    // tells what the key did, and WebKit reports Delete over a selection as the input type
+    // of Backspace.
+    let pressed = null;
     // What the pupil did before the core was ready, in order: it goes through the core as
     // soon as the core is there, and meanwhile nothing reaches the fields.
     const pending = [];
@@ -286,12 +290,15 @@
     function onBeforeInput(i, event) {
         const field = fields[i];
         const [caret, selected] = selection(field);
-        switch (event.inputType) {
+        const forward = event.inputType === 'deleteContentBackward' && pressed === 'Delete';
+        switch (forward ? 'deleteContentForward' : event.inputType) {
         case 'insertText':
             event.preventDefault();
             typeInto(i, event.data ?? '', caret, selected);
             break;
         case 'deleteContentBackward':
+            // A Backspace that no key reported (an on-screen keyboard's); a pressed one
+            // went to the core at its keydown.
             event.preventDefault();
             typeInto(i, '\b', caret, selected);
             break;
@@ -389,7 +396,11 @@
     // does. Ctrl with a letter is the core's control character (Ctrl+H is Backspace, the
     // rest are refused), so the browser neither selects all, copies, cuts nor pastes with
     // it; pastes come through the context menu, Shift+Insert, the middle button and drops.
+    // Backspace goes to the core from here too: WebKit announces no Backspace with the
+    // caret at the start and nothing selected, and the core must hear it all the same.
     function onKeyDown(i, event) {
+        pressed = event.key;
+        setTimeout(() => { pressed = null; });
         if (event.isComposing || event.keyCode === 229)
             return;
         const field = fields[i];
@@ -402,12 +413,10 @@
             typed = '\x1b';
         else if (letter)
             typed = String.fromCharCode(letter.charCodeAt(0) - 96);
-        else if (field.readOnly && plain) {
-            if (event.key === 'Backspace')
-                typed = '\b';
-            else if ([...event.key].length === 1)
-                typed = event.key;
-        }
+        else if (event.key === 'Backspace' && !event.ctrlKey && !event.altKey && !event.metaKey)
+            typed = '\b';
+        else if (field.readOnly && plain && [...event.key].length === 1)
+            typed = event.key;
         if (typed === null)
             return;
         event.preventDefault();
