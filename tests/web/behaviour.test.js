@@ -61,9 +61,9 @@ function limitOf(scenario) {
 // one); CARNOT_BEHAVIOUR_TRACE a file that gets, for each scenario, its name and the state
 // of the panel after each step that is not an expectation, to be compared with the other
 // faces' traces line by line.
-const tableFile = path.resolve(process.env.CARNOT_BEHAVIOUR_TABLE || path.join(root, 'tests/behaviour/table.txt'));
-const traceFile = process.env.CARNOT_BEHAVIOUR_TRACE || '';
 const mainTable = path.join(root, 'tests/behaviour/table.txt');
+const tableFile = path.resolve(process.env.CARNOT_BEHAVIOUR_TABLE || mainTable);
+const traceFile = process.env.CARNOT_BEHAVIOUR_TRACE || '';
 const { scenarios } = readTable(tableFile);
 const limits = readTable(mainTable).limits.concat(tableFile === mainTable ? [] : readTable(tableFile).limits);
 // The trace's lines of each scenario, by its place in the table, written out at the end.
@@ -228,11 +228,9 @@ async function run(tab, step) {
         return;
     case 'cut':
         // The context menu's Cut: the browser's own cut command, which fires the cut event
-        // and a beforeinput deleteByCut and takes the selection out of the field.
-        await tab.evaluate(() => {
-            if (!document.execCommand('cut'))
-                throw new Error('the browser refused the cut');
-        });
+        // and a beforeinput deleteByCut and takes the selection out of the field. Where the
+        // menu's Cut is greyed (a read-only field, nothing selected) the command does nothing.
+        await tab.evaluate(() => document.execCommand('cut'));
         return;
     case 'write':
         await tab.evaluate(([id, text]) => {
