@@ -17,6 +17,8 @@
 //   click(selector)    a real mouse click in the middle of the element
 //   close()
 'use strict';
+const fs = require('node:fs');
+const path = require('node:path');
 const { launch } = require('./browser.js');
 
 const viewport = { width: 1000, height: 600 };
@@ -89,6 +91,12 @@ async function webkit() {
     const { Builder, By, Key } = require('selenium-webdriver');
     const { DriverService } = require('selenium-webdriver/remote');
     const { findFreePort } = require('selenium-webdriver/net/portprober');
+    // WebKitGTK's own small browser, in the library's folder of the machine's architecture.
+    const browserPath = process.env.CARNOT_MINIBROWSER || fs.readdirSync('/usr/lib')
+        .map((folder) => path.join('/usr/lib', folder, 'webkit2gtk-4.1/MiniBrowser'))
+        .find((file) => fs.existsSync(file));
+    if (!browserPath)
+        throw new Error('no WebKitGTK MiniBrowser in /usr/lib/*/webkit2gtk-4.1');
     // The driver takes the port that it is given: another program may take a free one
     // first, and then the next one is tried.
     let service;
@@ -113,11 +121,11 @@ async function webkit() {
         ArrowUp: Key.ARROW_UP, ArrowDown: Key.ARROW_DOWN,
     };
     const keyOf = (name) => keys[name] ?? name;
-    const browserPath = process.env.CARNOT_MINIBROWSER || '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
     return {
         name: 'webkit',
         async open(url, init) {
-            // A session each: its own browser process with a private, passing profile.
+            // A session each: a browser process of its own, with a private profile that ends
+            // with it.
             const driver = await new Builder()
                 .disableEnvironmentOverrides()
                 .usingServer(address)
