@@ -289,6 +289,13 @@
     // goes through the core, and the field shows the core's answer.
     function onBeforeInput(i, event) {
         const field = fields[i];
+        // WebKit keeps a read-only field's caret when a click moves the focus on to a radio
+        // button, and once the variant makes the field editable the keys typed on the radio
+        // button land there. Only a drop edits a field that does not have the focus.
+        if (document.activeElement !== field && event.inputType !== 'insertFromDrop') {
+            event.preventDefault();
+            return;
+        }
         const [caret, selected] = selection(field);
         const forward = event.inputType === 'deleteContentBackward' && pressed === 'Delete';
         switch (forward ? 'deleteContentForward' : event.inputType) {
