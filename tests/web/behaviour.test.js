@@ -157,6 +157,8 @@ async function waitFor(tab, check, failure) {
 function panel() {
     const $ = (id) => document.getElementById(id);
     const fields = { T1: $('txtT1'), T2: $('txtT2'), E: $('txtE') };
+    if (window.carnot.ended)
+        throw new Error('the program has ended: its close glyph was pressed');
     const e = document.activeElement;
     return {
         fields: Object.fromEntries(Object.entries(fields).map(([name, f]) => [name, {
