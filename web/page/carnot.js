@@ -289,9 +289,8 @@
     // goes through the core, and the field shows the core's answer.
     function onBeforeInput(i, event) {
         const field = fields[i];
-        // WebKit keeps a read-only field's caret when a click moves the focus on to a radio
-        // button, and once the variant makes the field editable the keys typed on the radio
-        // button land there. Only a drop edits a field that does not have the focus.
+        // Only a drop edits a field that does not have the focus (see wire: WebKit may
+        // leave a caret behind).
         if (document.activeElement !== field && event.inputType !== 'insertFromDrop') {
             event.preventDefault();
             return;
@@ -556,6 +555,14 @@
                 if (field.readOnly)
                     e.preventDefault();
             });
+        });
+        // WebKit keeps a read-only field's caret when a click moves the focus on to a radio
+        // button or a picture button; once the variant makes the field editable, keys typed
+        // there (Ctrl+A selecting all, a digit) land in the field. The caret goes with the
+        // focus.
+        document.addEventListener('focusin', (e) => {
+            if (!fields.includes(e.target))
+                getSelection()?.removeAllRanges();
         });
         for (const radio of radios) {
             radio.addEventListener('change', () => selectVariant(radio));
