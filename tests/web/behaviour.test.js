@@ -188,7 +188,10 @@ async function traceLine(tab, step) {
 // hand a field's paste over in either of the event's two places (Chromium its data
 // transfer, Firefox and WebKit its data; WebKit takes no data transfer from a script):
 // the text goes in both.
+// Without a field in focus there is no field's context menu, and nothing is pasted.
 async function pasteClipboard() {
+    if (document.activeElement?.type !== 'text')
+        return;
     const text = await navigator.clipboard.readText();
     const data = new DataTransfer();
     data.setData('text/plain', text);
