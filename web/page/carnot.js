@@ -33,6 +33,10 @@
     // And its input type: a Delete with nothing to delete announces an input event that never
     // comes, and a write from outside in the same moment must not pass for that edit.
     let announcedType = '';
+    // The key of the keydown being handled: the beforeinput that follows it in the same task
+    // tells what the key did, and WebKit reports Delete over a selection as the input type
+    // of Backspace.
+    let pressed = null;
     // What the pupil did before the core was ready, in order: it goes through the core as
     // soon as the core is there, and meanwhile nothing reaches the fields.
     const pending = [];
@@ -295,13 +299,22 @@
     // goes through the core, and the field shows the core's answer.
     function onBeforeInput(i, event) {
         const field = fields[i];
+        // Only a drop edits a field that does not have the focus (see wire: WebKit may
+        // leave a caret behind).
+        if (document.activeElement !== field && event.inputType !== 'insertFromDrop') {
+            event.preventDefault();
+            return;
+        }
         const [caret, selected] = selection(field);
-        switch (event.inputType) {
+        const forward = event.inputType === 'deleteContentBackward' && pressed === 'Delete';
+        switch (forward ? 'deleteContentForward' : event.inputType) {
         case 'insertText':
             event.preventDefault();
             typeInto(i, event.data ?? '', caret, selected);
             break;
         case 'deleteContentBackward':
+            // A Backspace that no key reported (an on-screen keyboard's); a pressed one
+            // went to the core at its keydown.
             event.preventDefault();
             typeInto(i, '\b', caret, selected);
             break;
@@ -400,7 +413,11 @@
     // does. Ctrl with a letter is the core's control character (Ctrl+H is Backspace, the
     // rest are refused), so the browser neither selects all, copies, cuts nor pastes with
     // it; pastes come through the context menu, Shift+Insert, the middle button and drops.
+    // Backspace goes to the core from here too: WebKit announces no Backspace with the
+    // caret at the start and nothing selected, and the core must hear it all the same.
     function onKeyDown(i, event) {
+        pressed = event.key;
+        setTimeout(() => { pressed = null; });
         if (event.isComposing || event.keyCode === 229)
             return;
         const field = fields[i];
@@ -413,12 +430,10 @@
             typed = '\x1b';
         else if (letter)
             typed = String.fromCharCode(letter.charCodeAt(0) - 96);
-        else if (field.readOnly && plain) {
-            if (event.key === 'Backspace')
-                typed = '\b';
-            else if ([...event.key].length === 1)
-                typed = event.key;
-        }
+        else if (event.key === 'Backspace' && !event.ctrlKey && !event.altKey && !event.metaKey)
+            typed = '\b';
+        else if (field.readOnly && plain && [...event.key].length === 1)
+            typed = event.key;
         if (typed === null)
             return;
         event.preventDefault();
@@ -551,6 +566,14 @@
                 if (field.readOnly)
                     e.preventDefault();
             });
+        });
+        // WebKit keeps a read-only field's caret when a click moves the focus on to a radio
+        // button or a picture button; once the variant makes the field editable, keys typed
+        // there (Ctrl+A selecting all, a digit) land in the field. The caret goes with the
+        // focus.
+        document.addEventListener('focusin', (e) => {
+            if (!fields.includes(e.target))
+                getSelection()?.removeAllRanges();
         });
         for (const radio of radios) {
             radio.addEventListener('change', () => selectVariant(radio));
