@@ -87,18 +87,27 @@ QRect shownCalculator(const QImage &shot)
     return box;
 }
 
-// Everything outside `calculator` is the black backdrop (every 2nd pixel looked at). A
-// compositor draws its pointer into the picture: a spot of at most 32 × 32 pixels may differ.
-bool blackAround(const QImage &shot, QRect calculator)
+// Everything outside `except` is `colour` (every 2nd pixel looked at). A compositor draws
+// its pointer into the picture, wherever the pointer is: a spot of at most 48 × 48 pixels may
+// differ (the cursor with its shadow).
+bool filledBut(const QImage &shot, QRgb colour, QRect except)
 {
+    if (shot.isNull())
+        return false;
     QRect differing;
     for (int y = 0; y < shot.height(); y += 2) {
         for (int x = 0; x < shot.width(); x += 2) {
-            if (!calculator.contains(x, y) && shot.pixel(x, y) != kBlack)
+            if (!except.contains(x, y) && shot.pixel(x, y) != colour)
                 differing |= QRect(x, y, 1, 1);
         }
     }
-    return differing.width() <= 32 && differing.height() <= 32;
+    return differing.width() <= 48 && differing.height() <= 48;
+}
+
+// Everything outside `calculator` is the black backdrop.
+bool blackAround(const QImage &shot, QRect calculator)
+{
+    return filledBut(shot, kBlack, calculator);
 }
 
 // Out of the way in a corner of a nested compositor's screen; moved twice, since a move to
@@ -163,6 +172,7 @@ private:
         QString waylandDisplay;
         QString xwaylandDisplay;
         QString xauthority;                 // mutter's XWayland lets in only its holders
+        bool ready = false;
         ~Compositor();
         std::unique_ptr<XClient> xwayland() const;
     };
@@ -255,7 +265,8 @@ void TestDesktop::endAndExpectZero(QProcess &program)
         if (!waylandMessage.match(QString::fromLatin1(line)).hasMatch())
             output += line + '\n';
     }
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit,
+             qPrintable(QStringLiteral("ended by signal %1\n").arg(program.exitCode()) + output));
     QVERIFY2(program.exitCode() == 0, output.constData());
     QVERIFY2(!output.contains("Sanitizer") && !output.contains("runtime error"), output.constData());
 }
@@ -389,17 +400,22 @@ void TestDesktop::scalesUniformlyAndStaysCentred()
 TestDesktop::Compositor *TestDesktop::compositor(const QString &name)
 {
     std::unique_ptr<Compositor> &running = m_compositors[name];
-    if (!running) {
-        auto started = std::make_unique<Compositor>();
-        if (name == QLatin1String("weston"))
-            startWeston(*started);
-        else
-            startMutter(*started);
-        if (!started->process || QTest::currentTestFailed())
-            return nullptr;     // skipped (not installed) or failed to start
-        running = std::move(started);
+    if (running) {
+        if (!running->ready)
+            QTest::qFail("it did not start for an earlier case", __FILE__, __LINE__);
+        return running->ready ? running.get() : nullptr;
     }
-    return running.get();
+    running = std::make_unique<Compositor>();
+    if (name == QLatin1String("weston"))
+        startWeston(*running);
+    else
+        startMutter(*running);
+    if (!running->process) {
+        running.reset();        // skipped: not installed
+        return nullptr;
+    }
+    running->ready = !QTest::currentTestFailed();
+    return running->ready ? running.get() : nullptr;
 }
 
 // A weston compositor with its desktop shell, nested as a window in a private Xvfb so that
@@ -441,10 +457,10 @@ void TestDesktop::startWeston(Compositor &weston)
     const qsizetype at = weston.log.indexOf(listening) + listening.size() - 1;
     weston.xwaylandDisplay = QString::fromLatin1(weston.log.mid(at, weston.log.indexOf('\n', at) - at)).trimmed();
 
-    // Ready once the desktop shell has drawn its grey.
     XClient host(weston.host->display());
     QVERIFY(host.ok());
-    QTRY_VERIFY_WITH_TIMEOUT(host.grab().pixel(640, 512) == qRgb(0x80, 0x80, 0x80), 30000);
+    // Ready once the desktop shell has drawn its grey.
+    QTRY_VERIFY_WITH_TIMEOUT(filledBut(host.grab(), qRgb(0x80, 0x80, 0x80), QRect()), 30000);
 }
 
 // mutter as a headless Wayland compositor on one virtual monitor, with its own session bus
