@@ -1,12 +1,16 @@
 // carnot on desktops other than the design's 96-dpi X screen: high-resolution X screens,
 // where the whole calculator must scale uniformly and stay centred, and a Wayland session,
 // where it runs through XWayland unless told to run natively.
-// Every case starts its own servers (Xvfb, and for Wayland a weston compositor nested in
-// one) and the real carnot process, and watches it from outside through the X protocol and
-// screenshots; this test itself runs on Qt's offscreen platform.
+// Every case starts its own servers (Xvfb; for Wayland a weston compositor nested in one,
+// and mutter headless, the compositor of Debian's own desktop) and the real carnot process,
+// and watches it from outside through the X protocol, screenshots and the program's own
+// log of its Wayland messages; this test itself runs on Qt's offscreen platform.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,8 +18,11 @@
 #include "xclient.h"
 #include "xserver.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <csignal>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -33,11 +40,13 @@ QStringList xvfbScreen(QSize size)
 }
 
 // Keys and pointer through the XTest extension of `display`.
-void xdotool(const QString &display, const QStringList &arguments)
+void xdotool(const QString &display, const QStringList &arguments, const QString &xauthority = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display);
+    if (!xauthority.isEmpty())
+        environment.insert(QStringLiteral("XAUTHORITY"), xauthority);
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("xdotool"), arguments);
     QVERIFY(process.waitForFinished(10000));
@@ -78,18 +87,27 @@ QRect shownCalculator(const QImage &shot)
     return box;
 }
 
-// Everything outside `calculator` is the black backdrop (every 2nd pixel looked at). A
-// compositor draws its pointer into the picture: a spot of at most 32 × 32 pixels may differ.
-bool blackAround(const QImage &shot, QRect calculator)
+// Everything outside `except` is `colour` (every 2nd pixel looked at). A compositor draws
+// its pointer into the picture, wherever the pointer is: a spot of at most 48 × 48 pixels may
+// differ (the cursor with its shadow).
+bool filledBut(const QImage &shot, QRgb colour, QRect except)
 {
+    if (shot.isNull())
+        return false;
     QRect differing;
     for (int y = 0; y < shot.height(); y += 2) {
         for (int x = 0; x < shot.width(); x += 2) {
-            if (!calculator.contains(x, y) && shot.pixel(x, y) != kBlack)
+            if (!except.contains(x, y) && shot.pixel(x, y) != colour)
                 differing |= QRect(x, y, 1, 1);
         }
     }
-    return differing.width() <= 32 && differing.height() <= 32;
+    return differing.width() <= 48 && differing.height() <= 48;
+}
+
+// Everything outside `calculator` is the black backdrop.
+bool blackAround(const QImage &shot, QRect calculator)
+{
+    return filledBut(shot, kBlack, calculator);
 }
 
 // Out of the way in a corner of a nested compositor's screen; moved twice, since a move to
@@ -136,6 +154,7 @@ private slots:
 
     void waylandSessionRunsThroughXWayland_data();
     void waylandSessionRunsThroughXWayland();
+    void nativeWaylandWhenAskedFor_data();
     void nativeWaylandWhenAskedFor();
 
 private:
@@ -143,22 +162,35 @@ private:
         QRect calculator;   // the window, in device pixels
         QImage shot;
     };
+    // A Wayland compositor with its XWayland, started by the first case that needs it and
+    // kept for the others.
+    struct Compositor {
+        std::unique_ptr<XServer> host;      // weston's: the Xvfb it shows in, and its seat
+        std::unique_ptr<QProcess> bus;      // mutter's session bus
+        std::unique_ptr<QProcess> process;
+        QByteArray log;
+        QString waylandDisplay;
+        QString xwaylandDisplay;
+        QString xauthority;                 // mutter's XWayland lets in only its holders
+        bool ready = false;
+        ~Compositor();
+        std::unique_ptr<XClient> xwayland() const;
+    };
     void runOnXvfb(QSize screen, const QByteArray &resources, const QStringList &environment,
                    Shown &shown);
     QProcessEnvironment programEnvironment() const;
-    void startWeston();
-    void checkWestonScreen();
+    Compositor *compositor(const QString &name);
+    void startWeston(Compositor &weston);
+    void startMutter(Compositor &mutter);
+    void checkWestonScreen(const Compositor &weston);
+    void checkPlacedByMutter(XClient &xwayland, Window calculator, Window backdrop);
     void startProgram(QProcess &program, const QProcessEnvironment &environment);
     void endAndExpectZero(QProcess &program);
 
     QString m_carnot;
     QTemporaryDir m_runtime;    // XDG_RUNTIME_DIR: private, as the sockets in it must be
     Shown m_design;             // at 96 dpi
-
-    std::unique_ptr<XServer> m_westonHost;
-    std::unique_ptr<QProcess> m_weston;
-    QString m_waylandDisplay;
-    QString m_xwaylandDisplay;
+    std::map<QString, std::unique_ptr<Compositor>> m_compositors;
 };
 
 void TestDesktop::initTestCase()
@@ -172,10 +204,35 @@ void TestDesktop::initTestCase()
 
 void TestDesktop::cleanupTestCase()
 {
-    if (m_weston) {
-        m_weston->terminate();
-        m_weston->waitForFinished(10000);
+    m_compositors.clear();
+}
+
+TestDesktop::Compositor::~Compositor()
+{
+    for (QProcess *server : {process.get(), bus.get()}) {
+        if (server && server->state() != QProcess::NotRunning) {
+            server->terminate();
+            if (!server->waitForFinished(10000))
+                server->kill();
+            server->waitForFinished(5000);
+        }
     }
+}
+
+// A client of the compositor's XWayland, with mutter's authority where it asks for one.
+std::unique_ptr<XClient> TestDesktop::Compositor::xwayland() const
+{
+    const QByteArray before = qgetenv("XAUTHORITY");
+    if (!xauthority.isEmpty())
+        qputenv("XAUTHORITY", QFile::encodeName(xauthority));
+    auto client = std::make_unique<XClient>(xwaylandDisplay);
+    if (!xauthority.isEmpty()) {
+        if (before.isNull())
+            qunsetenv("XAUTHORITY");
+        else
+            qputenv("XAUTHORITY", before);
+    }
+    return client;
 }
 
 QProcessEnvironment TestDesktop::programEnvironment() const
@@ -198,9 +255,18 @@ void TestDesktop::startProgram(QProcess &program, const QProcessEnvironment &env
 
 void TestDesktop::endAndExpectZero(QProcess &program)
 {
-    QVERIFY(program.waitForFinished(20000));
-    const QByteArray output = program.readAll();
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    // The bound only turns a hang into a failure: the end, leak check included, can take
+    // seconds on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 60000);
+    // What the program said, without its log of Wayland messages ("[1234.567] wl_...").
+    static const QRegularExpression waylandMessage(QStringLiteral("^\\[ *\\d+\\.\\d+\\] "));
+    QByteArray output;
+    for (const QByteArray &line : program.readAll().split('\n')) {
+        if (!waylandMessage.match(QString::fromLatin1(line)).hasMatch())
+            output += line + '\n';
+    }
+    QVERIFY2(program.exitStatus() == QProcess::NormalExit,
+             qPrintable(QStringLiteral("ended by signal %1\n").arg(program.exitCode()) + output));
     QVERIFY2(program.exitCode() == 0, output.constData());
     QVERIFY2(!output.contains("Sanitizer") && !output.contains("runtime error"), output.constData());
 }
@@ -330,17 +396,37 @@ void TestDesktop::scalesUniformlyAndStaysCentred()
     }
 }
 
+// The compositor of that name, started if it is not running yet.
+TestDesktop::Compositor *TestDesktop::compositor(const QString &name)
+{
+    std::unique_ptr<Compositor> &running = m_compositors[name];
+    if (running) {
+        if (!running->ready)
+            QTest::qFail("it did not start for an earlier case", __FILE__, __LINE__);
+        return running->ready ? running.get() : nullptr;
+    }
+    running = std::make_unique<Compositor>();
+    if (name == QLatin1String("weston"))
+        startWeston(*running);
+    else
+        startMutter(*running);
+    if (!running->process) {
+        running.reset();        // skipped: not installed
+        return nullptr;
+    }
+    running->ready = !QTest::currentTestFailed();
+    return running->ready ? running.get() : nullptr;
+}
+
 // A weston compositor with its desktop shell, nested as a window in a private Xvfb so that
 // it has a seat: keys and pointer sent to that Xvfb reach the focused client. No panel, and a
 // grey desktop that would show wherever the backdrop failed to cover.
-void TestDesktop::startWeston()
+void TestDesktop::startWeston(Compositor &weston)
 {
-    if (m_weston)
-        return;
     if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty())
         QSKIP("weston is not installed (Debian packages weston, qt6-wayland, xwayland)");
-    m_westonHost = std::make_unique<XServer>();
-    QVERIFY(m_westonHost->start(QStringLiteral("Xvfb"), xvfbScreen({1280, 1024})));
+    weston.host = std::make_unique<XServer>();
+    QVERIFY(weston.host->start(QStringLiteral("Xvfb"), xvfbScreen({1280, 1024})));
 
     const QString config = m_runtime.filePath(QStringLiteral("weston.ini"));
     QFile ini(config);
@@ -350,115 +436,246 @@ void TestDesktop::startWeston()
               "startup-animation=none\nclose-animation=none\nfocus-animation=none\n");
     ini.close();
 
-    m_waylandDisplay = QStringLiteral("wayland-carnot-test");
-    m_weston = std::make_unique<QProcess>();
+    weston.waylandDisplay = QStringLiteral("wayland-carnot-weston");
+    weston.process = std::make_unique<QProcess>();
+    QProcess &process = *weston.process;
     QProcessEnvironment env = programEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), m_westonHost->display());
-    m_weston->setProcessEnvironment(env);
-    m_weston->setProcessChannelMode(QProcess::MergedChannels);
-    endWithThisTest(*m_weston);
-    m_weston->start(QStringLiteral("weston"),
-                    {"--backend=x11-backend.so", "--use-pixman", "--width=1280", "--height=1024",
-                     "--socket=" + m_waylandDisplay, "--xwayland", "--idle-time=0", "--config=" + config});
-    QVERIFY(m_weston->waitForStarted());
-    QByteArray log;
+    env.insert(QStringLiteral("DISPLAY"), weston.host->display());
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    endWithThisTest(process);
+    process.start(QStringLiteral("weston"),
+                  {"--backend=x11-backend.so", "--use-pixman", "--width=1280", "--height=1024",
+                   "--socket=" + weston.waylandDisplay, "--xwayland", "--idle-time=0", "--config=" + config});
+    QVERIFY(process.waitForStarted());
+    const QByteArray listening("xserver listening on display :");
     const auto ready = [&] {
-        m_weston->waitForReadyRead(100);
-        log += m_weston->readAll();
-        return log.contains("xserver listening on display :") && log.contains("weston-desktop-shell");
+        weston.log += process.readAll();
+        return weston.log.contains(listening) && weston.log.contains("weston-desktop-shell");
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(ready(), log.constData(), 20000);
-    const qsizetype at = log.indexOf("xserver listening on display :") + 29;
-    m_xwaylandDisplay = QString::fromLatin1(log.mid(at, log.indexOf('\n', at) - at)).trimmed();
-    QTest::qWait(500);      // the desktop shell's background
+    QTRY_VERIFY2_WITH_TIMEOUT(ready(), weston.log.constData(), 30000);
+    const qsizetype at = weston.log.indexOf(listening) + listening.size() - 1;
+    weston.xwaylandDisplay = QString::fromLatin1(weston.log.mid(at, weston.log.indexOf('\n', at) - at)).trimmed();
+
+    XClient host(weston.host->display());
+    QVERIFY(host.ok());
+    // Ready once the desktop shell has drawn its grey.
+    QTRY_VERIFY_WITH_TIMEOUT(filledBut(host.grab(), qRgb(0x80, 0x80, 0x80), QRect()), 30000);
 }
 
-// What weston shows: its whole screen black, but for the calculator, which where it shows at
-// all shows whole and at its design size. Weston places windows itself, and it keeps the
-// backdrop in front once that is activated, whatever the program asks (its desktop shell
-// honours no raise or activation request), so where the calculator is, and whether it is
-// in front, is only reported.
-void TestDesktop::checkWestonScreen()
+// mutter as a headless Wayland compositor on one virtual monitor, with its own session bus
+// (it keeps its settings and display configuration on one). It starts XWayland itself and
+// is its window manager, and lets in only the clients that hold the authority it writes.
+void TestDesktop::startMutter(Compositor &mutter)
 {
-    XClient host(m_westonHost->display());
-    QVERIFY(host.ok());
-    parkPointer(m_westonHost->display());
-    QImage shot;
-    const auto covered = [&] {
-        shot = host.grab();
-        return blackAround(shot, shownCalculator(shot));
+    if (QStandardPaths::findExecutable(QStringLiteral("mutter")).isEmpty())
+        QSKIP("mutter is not installed (Debian packages mutter, qt6-wayland, xwayland)");
+
+    const QString socket = m_runtime.filePath(QStringLiteral("mutter-bus"));
+    mutter.bus = std::make_unique<QProcess>();
+    endWithThisTest(*mutter.bus);
+    mutter.bus->setStandardOutputFile(QProcess::nullDevice());
+    mutter.bus->setStandardErrorFile(QProcess::nullDevice());
+    mutter.bus->start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile",
+                                                      "--address=unix:path=" + socket});
+    QVERIFY(mutter.bus->waitForStarted());
+    QTRY_VERIFY2_WITH_TIMEOUT(QFile::exists(socket), "the session bus listens", 30000);
+
+    mutter.waylandDisplay = QStringLiteral("wayland-carnot-mutter");
+    mutter.process = std::make_unique<QProcess>();
+    QProcess &process = *mutter.process;
+    QProcessEnvironment env = programEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + socket);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setChildProcessModifier([] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // On a freshly started machine there is no /tmp/.X11-unix yet; mutter makes it with
+        // the mode it asks for less the umask, and then refuses it for not being writable by
+        // everyone. With no umask it gets 1777, as every X server makes it.
+        ::umask(0);
+    });
+    process.start(QStringLiteral("mutter"), {"--wayland", "--headless", "--virtual-monitor", "1280x1024",
+                                             "--wayland-display=" + mutter.waylandDisplay});
+    QVERIFY(process.waitForStarted());
+
+    // "Using public X11 display :1, (using :2 for managed services)"
+    const QByteArray announced("Using public X11 display :");
+    QStringList authorities;
+    const auto listening = [&] {
+        mutter.log += process.readAll();
+        authorities = QDir(m_runtime.path())
+                          .entryList({QStringLiteral(".mutter-Xwaylandauth.*")}, QDir::Files | QDir::Hidden);
+        return mutter.log.contains(announced) && !authorities.isEmpty();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(covered(), 10000);
-    QTest::qWait(500);      // the calculator's first paint, if it is in front
-    QTRY_VERIFY(covered());
-    const QRect shown = shownCalculator(shot);
-    if (shown.isEmpty()) {
-        qInfo("weston keeps the calculator behind the backdrop");
-    } else {
-        QCOMPARE(shown.size(), kCalculator);
-        qInfo("calculator in front at (%d, %d); centred would be (296, 324)", shown.x(), shown.y());
-    }
+    QTRY_VERIFY2_WITH_TIMEOUT(listening() || process.state() == QProcess::NotRunning, mutter.log.constData(),
+                              30000);
+    QVERIFY2(process.state() == QProcess::Running, mutter.log.constData());
+    const qsizetype at = mutter.log.indexOf(announced) + announced.size() - 1;
+    mutter.xwaylandDisplay = QString::fromLatin1(mutter.log.mid(at, mutter.log.indexOf(',', at) - at));
+    mutter.xauthority = m_runtime.filePath(authorities.first());
+
+    // Ready once XWayland lets us in and mutter manages its windows.
+    std::unique_ptr<XClient> x;
+    const auto managing = [&] {
+        mutter.log += process.readAll();
+        if (!x || !x->ok())
+            x = mutter.xwayland();
+        return x->ok() && x->windowManagerReady();
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(managing(), mutter.log.constData(), 30000);
+}
+
+// What weston shows on the Xvfb it is nested in: its whole screen black, but for the
+// calculator, whole, at its design size and in front of the backdrop. Weston places every
+// window itself, where it likes (it honours no position the program asks for), so only
+// where the calculator is not promised.
+void TestDesktop::checkWestonScreen(const Compositor &weston)
+{
+    XClient host(weston.host->display());
+    QVERIFY(host.ok());
+    parkPointer(weston.host->display());
+    QImage shot;
+    QRect shown;
+    const auto inFront = [&] {
+        shot = host.grab();
+        shown = shownCalculator(shot);
+        return shown.size() == kCalculator && blackAround(shot, shown);
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(inFront(), qPrintable(QStringLiteral("calculator shown at (%1, %2) %3×%4")
+                                                        .arg(shown.x()).arg(shown.y())
+                                                        .arg(shown.width()).arg(shown.height())),
+                              30000);
+    // The calculator's own picture, not merely its colour: its close glyph in the corner.
+    QVERIFY(shot.pixel(shown.topLeft() + QPoint(676, 7)) != kWindowColour);
+}
+
+// mutter honours what the program asks of a window manager: the calculator stands centred,
+// active and above the backdrop, which covers the screen; both are painted.
+void TestDesktop::checkPlacedByMutter(XClient &xwayland, Window calculator, Window backdrop)
+{
+    const QRect centred(QPoint((1280 - 688) / 2, (1024 - 376) / 2), kCalculator);
+    QTRY_COMPARE_WITH_TIMEOUT(xwayland.geometry(calculator), centred, 30000);
+    QCOMPARE(xwayland.geometry(backdrop), QRect(0, 0, 1280, 1024));
+    QTRY_COMPARE_WITH_TIMEOUT(xwayland.activeWindow(), calculator, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(xwayland.stackingIndex(calculator) > xwayland.stackingIndex(backdrop), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(xwayland.grab(calculator).pixel(4, 360), kWindowColour, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(xwayland.grab(backdrop).pixel(4, 4), kBlack, 30000);
 }
 
 void TestDesktop::waylandSessionRunsThroughXWayland_data()
 {
+    QTest::addColumn<QString>("compositor");
     QTest::addColumn<QString>("way");
-    QTest::newRow("Alt+F4") << "altf4";
-    QTest::newRow("closing the calculator") << "close-calculator";
-    QTest::newRow("closing the backdrop") << "close-backdrop";
+    for (const char *compositor : {"weston", "mutter"}) {
+        QTest::addRow("%s, Alt+F4", compositor) << compositor << "altf4";
+        QTest::addRow("%s, closing the calculator", compositor) << compositor << "close-calculator";
+        QTest::addRow("%s, closing the backdrop", compositor) << compositor << "close-backdrop";
+    }
 }
 
 // A Wayland session that also offers X, as every desktop's XWayland does: carnot runs as
 // an X client. (The close glyph is not clicked here: weston may keep it hidden.)
 void TestDesktop::waylandSessionRunsThroughXWayland()
 {
+    QFETCH(QString, compositor);
     QFETCH(QString, way);
-    startWeston();
-    if (QTest::currentTestFailed())
+    Compositor *session = this->compositor(compositor);
+    if (!session)
         return;
 
     QProcess program;
     QProcessEnvironment env = programEnvironment();
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
-    env.insert(QStringLiteral("DISPLAY"), m_xwaylandDisplay);
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), session->waylandDisplay);
+    env.insert(QStringLiteral("DISPLAY"), session->xwaylandDisplay);
+    if (!session->xauthority.isEmpty())
+        env.insert(QStringLiteral("XAUTHORITY"), session->xauthority);
     startProgram(program, env);
     if (QTest::currentTestFailed())
         return;
 
-    XClient xwayland(m_xwaylandDisplay);
-    QVERIFY(xwayland.ok());
+    const std::unique_ptr<XClient> xwayland = session->xwayland();
+    QVERIFY(xwayland->ok());
     std::optional<XWindow> calculator, backdrop;
-    QTRY_VERIFY_WITH_TIMEOUT((calculator = xwayland.windowOf(program.processId(), kCalculator)), 20000);
-    QTRY_VERIFY((backdrop = xwayland.windowOf(program.processId(), {1280, 1024})));
-    checkWestonScreen();
+    QTRY_VERIFY_WITH_TIMEOUT((calculator = xwayland->windowOf(program.processId(), kCalculator)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((backdrop = xwayland->windowOf(program.processId(), {1280, 1024})), 30000);
+    if (session->host) {
+        checkWestonScreen(*session);
+        // Weston's X window manager activates the window it shows in front.
+        QTRY_COMPARE_WITH_TIMEOUT(xwayland->activeWindow(), calculator->id, 30000);
+    } else {
+        checkPlacedByMutter(*xwayland, calculator->id, backdrop->id);
+    }
+    if (QTest::currentTestFailed())
+        return;
 
-    if (way == "altf4")
-        xdotool(m_westonHost->display(), {"key", "alt+F4"});   // to whichever window weston focused
-    else if (way == "close-calculator")
-        xwayland.requestClose(calculator->id);
-    else
-        xwayland.requestClose(backdrop->id);
+    if (way == "altf4") {
+        // To the focused window: through weston's seat, or straight into mutter's XWayland.
+        if (session->host)
+            xdotool(session->host->display(), {"key", "alt+F4"});
+        else
+            xdotool(session->xwaylandDisplay, {"key", "alt+F4"}, session->xauthority);
+    } else {
+        xwayland->requestClose(way == "close-calculator" ? calculator->id : backdrop->id);
+    }
     endAndExpectZero(program);
 }
 
-// Natively on Wayland, when QT_QPA_PLATFORM=wayland asks for it.
+void TestDesktop::nativeWaylandWhenAskedFor_data()
+{
+    QTest::addColumn<QString>("compositor");
+    QTest::newRow("weston") << "weston";
+    QTest::newRow("mutter") << "mutter";
+}
+
+// Natively on Wayland, when QT_QPA_PLATFORM=wayland asks for it. The program's own log of
+// its Wayland messages tells when the compositor has taken its windows and given it the
+// keyboard.
 void TestDesktop::nativeWaylandWhenAskedFor()
 {
-    startWeston();
-    if (QTest::currentTestFailed())
+    QFETCH(QString, compositor);
+    Compositor *session = this->compositor(compositor);
+    if (!session)
         return;
 
     QProcess program;
     QProcessEnvironment env = programEnvironment();
-    env.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
+    env.insert(QStringLiteral("WAYLAND_DISPLAY"), session->waylandDisplay);
     env.remove(QStringLiteral("DISPLAY"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    env.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    env.insert(QStringLiteral("LD_PRELOAD"), qEnvironmentVariable("KEEP_LOADED"));
+    // The preloaded library comes before the sanitizers' run-time, which is then not the
+    // first library loaded, as it otherwise insists.
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     startProgram(program, env);
     if (QTest::currentTestFailed())
         return;
 
-    checkWestonScreen();
-    xdotool(m_westonHost->display(), {"key", "alt+F4"});
+    // Both windows configured by the compositor, and the configuration acknowledged.
+    const QRegularExpression acknowledged(QStringLiteral("-> xdg_surface@(\\d+)\\.ack_configure\\("));
+    const auto configured = [&] {
+        QSet<QString> surfaces;
+        const QString log = QString::fromLatin1(program.peek(program.bytesAvailable()));
+        for (const QRegularExpressionMatch &match : acknowledged.globalMatch(log))
+            surfaces.insert(match.captured(1));
+        return surfaces.size() >= 2;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(configured() || program.state() != QProcess::Running, 30000);
+    QVERIFY2(program.state() == QProcess::Running, program.peek(program.bytesAvailable()).constData());
+
+    if (session->host) {
+        checkWestonScreen(*session);
+        const QRegularExpression keyboard(QStringLiteral("\\] wl_keyboard@\\d+\\.enter\\("));
+        QTRY_VERIFY_WITH_TIMEOUT(keyboard.match(QString::fromLatin1(program.peek(program.bytesAvailable()))).hasMatch(),
+                                 30000);
+        xdotool(session->host->display(), {"key", "alt+F4"});
+    } else {
+        // mutter's headless session has no seat: the program is ended as the system ends it.
+        QCOMPARE(::kill(pid_t(program.processId()), SIGTERM), 0);
+    }
     endAndExpectZero(program);
 }
 

@@ -27,6 +27,10 @@ namespace {
 
 constexpr QSize kCalculator(688, 376);
 constexpr int kJustDie = -1;   // not one of XSMP's save types
+// Bounds for states the tests wait for, far above what they take on a busy machine: they
+// only turn a hang into a failure.
+constexpr int kAnswer = 30000;     // the program's answer over XSMP
+constexpr int kEnding = 60000;     // the program's end, leak check included
 
 // A session manager that takes one client at a time: it registers it, records what it
 // answers and sets, and sends it SaveYourself on request. libSM's manager side does the
@@ -78,6 +82,7 @@ public:
 
     bool registered() const { return m_client && !m_clientId.isEmpty(); }
     bool connected() const { return m_client != nullptr; }
+    int pingsAnswered() const { return m_pingsAnswered; }
     int savesDone() const { return m_savesDone; }
     bool lastSaveSucceeded() const { return m_lastSaveSucceeded; }
     std::optional<int> restartHint() const { return m_restartHint; }
@@ -86,6 +91,16 @@ public:
     {
         SmsSaveYourself(m_client, type, shutdown, interactStyle, fast);
         IceFlush(SmsGetIceConnection(m_client));
+    }
+
+    // ICE's own round trip: the client's library answers it from the client's event loop,
+    // after every message sent before it, so an answer shows the program is still at work.
+    void ping()
+    {
+        IceConn connection = SmsGetIceConnection(m_client);
+        IcePing(connection, [](IceConn, IcePointer data) { ++static_cast<SessionManager *>(data)->m_pingsAnswered; },
+                this);
+        IceFlush(connection);
     }
 
     void die()
@@ -102,6 +117,7 @@ private:
         self->m_client = connection;
         self->m_clientId.clear();
         self->m_savesDone = 0;
+        self->m_pingsAnswered = 0;
         self->m_restartHint.reset();
         std::memset(callbacks, 0, sizeof *callbacks);
         // libSM calls every callback without looking: each one is set.
@@ -207,6 +223,7 @@ private:
     SmsConn m_client = nullptr;
     QString m_clientId;
     int m_savesDone = 0;
+    int m_pingsAnswered = 0;
     bool m_lastSaveSucceeded = false;
     std::optional<int> m_restartHint;
 };
@@ -276,7 +293,11 @@ std::optional<XWindow> TestSession::startCarnot(QProcess &program, const QString
 
 void TestSession::expectCleanEnd(QProcess &program)
 {
-    QVERIFY(program.waitForFinished(10000));
+    // Waited for with this test's event loop running, so that the session manager goes on
+    // answering whatever the program still says over ICE as it ends. The bound is only there
+    // to fail instead of hanging: an ending with its leak check can take seconds on a busy
+    // machine.
+    QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, kEnding);
     const QByteArray output = program.readAll();
     QVERIFY2(program.exitStatus() == QProcess::NormalExit,
              qPrintable(QStringLiteral("ended by signal %1\n").arg(program.exitCode()) + output));
@@ -308,15 +329,17 @@ void TestSession::logOffEndsTheProgram()
         program, {QStringLiteral("SESSION_MANAGER=") + address,
                   QStringLiteral("ICEAUTHORITY=") + m_work.filePath(QStringLiteral("no-ICEauthority"))});
     QVERIFY(calculator);
-    QTRY_VERIFY(manager.registered());
+    QTRY_VERIFY_WITH_TIMEOUT(manager.registered(), kAnswer);
 
     // The save every session manager asks of a client it has just registered: the program
-    // answers it, says it need not be started again, and goes on running.
+    // answers it, says it need not be started again, and goes on running: it still answers
+    // a ping sent after the save, and its calculator is still there.
     manager.saveYourself(SmSaveLocal, false, SmInteractStyleNone, false);
-    QTRY_COMPARE(manager.savesDone(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.savesDone(), 1, kAnswer);
     QVERIFY(manager.lastSaveSucceeded());
     QCOMPARE(manager.restartHint(), std::optional<int>(SmRestartNever));
-    QTest::qWait(200);
+    manager.ping();
+    QTRY_COMPARE_WITH_TIMEOUT(manager.pingsAnswered(), 1, kAnswer);
     QCOMPARE(program.state(), QProcess::Running);
     QVERIFY(m_x->windowOf(program.processId(), kCalculator));
 
@@ -326,11 +349,11 @@ void TestSession::logOffEndsTheProgram()
         // Before log-off or shut-down: the calculator's close query answers by ending the
         // program, and the log-off is not cancelled.
         manager.saveYourself(saveType, true, interactStyle, fast);
-        QTRY_COMPARE(manager.savesDone(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(manager.savesDone(), 2, kAnswer);
         QVERIFY(manager.lastSaveSucceeded());
     }
     expectCleanEnd(program);
-    QTRY_VERIFY(!manager.connected());   // it said goodbye or its connection closed
+    QTRY_VERIFY_WITH_TIMEOUT(!manager.connected(), kAnswer);   // it said goodbye or its connection closed
 }
 
 void TestSession::signalsEndTheProgram_data()

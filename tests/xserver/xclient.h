@@ -73,12 +73,16 @@ public:
     // reparenting window manager may nest it several frames deep.
     std::optional<XWindow> windowOf(qint64 pid, QSize size) { return find(root(), pid, size); }
 
-    QImage grab()
+    // The whole screen, or one window's own pixels: a rootless XWayland serves no picture of
+    // its root, only of each window.
+    QImage grab(Window window = None)
     {
-        const Window root = DefaultRootWindow(m_display);
+        if (window == None)
+            window = DefaultRootWindow(m_display);
         XWindowAttributes attributes;
-        XGetWindowAttributes(m_display, root, &attributes);
-        XImage *image = XGetImage(m_display, root, 0, 0, unsigned(attributes.width),
+        if (!XGetWindowAttributes(m_display, window, &attributes))
+            return {};
+        XImage *image = XGetImage(m_display, window, 0, 0, unsigned(attributes.width),
                                   unsigned(attributes.height), AllPlanes, ZPixmap);
         if (!image)
             return {};
