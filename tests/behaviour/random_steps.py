@@ -114,6 +114,10 @@ class Scenario:
             else:
                 self.add(rng.choice(['paste', 'keys Shift+Insert']))
             self.maybe_selection = False
+        elif roll < 0.24 and in_field and self.focus != self.read_only():
+            # The context menu's Cut; the computed field's menu offers none.
+            self.add('cut')
+            self.maybe_selection = False
         elif roll < 0.28:
             self.tab()
         elif in_field:
