@@ -286,22 +286,15 @@ void TestBehaviour::step(const QString &line)
             press(characterKey(c));
     } else if (verb == u"clipboard") {
         QGuiApplication::clipboard()->setText(quoted(rest));
-    } else if (verb == u"paste") {
-        // The field's context menu, and its Paste entry.
+    } else if (verb == u"paste" || verb == u"cut") {
+        // The field's context menu, and its Paste or Cut entry (which does nothing where the
+        // menu greys it).
         auto *edit = dynamic_cast<toolkit::Edit *>(QApplication::focusWidget());
-        QVERIFY2(edit, "paste needs the focus in a field");
+        QVERIFY2(edit, "paste and cut need the focus in a field");
         std::unique_ptr<QMenu> menu(toolkit::createFieldContextMenu(*edit));
-        auto *paste = menu->findChild<QAction *>(QStringLiteral("edit-paste"));
-        QVERIFY(paste);
-        paste->trigger();
-    } else if (verb == u"cut") {
-        // The field's context menu, and its Cut entry.
-        auto *edit = dynamic_cast<toolkit::Edit *>(QApplication::focusWidget());
-        QVERIFY2(edit, "cut needs the focus in a field");
-        std::unique_ptr<QMenu> menu(toolkit::createFieldContextMenu(*edit));
-        auto *cut = menu->findChild<QAction *>(QStringLiteral("edit-cut"));
-        QVERIFY(cut);
-        cut->trigger();
+        auto *entry = menu->findChild<QAction *>(QStringLiteral("edit-") + verb);
+        QVERIFY(entry);
+        entry->trigger();
     } else if (verb == u"write") {
         // Through the field's accessibility interface, as an AT-SPI client sets a value.
         toolkit::Edit *edit = field(words.value(0));

@@ -475,18 +475,11 @@ std::wstring run(Carnot &app, const Step &step, long &expectedTones)
         setClipboard(quoted(step.text));
         return {};
     }
-    if (verb == L"paste") {
+    if (verb == L"paste" || verb == L"cut") {
         HWND focused = app.control(app.focus());
         if (!focused)
             return L"no field has the focus";
-        SendMessageW(focused, WM_PASTE, 0, 0);
-        return {};
-    }
-    if (verb == L"cut") {
-        HWND focused = app.control(app.focus());
-        if (!focused)
-            return L"no field has the focus";
-        SendMessageW(focused, WM_CUT, 0, 0);
+        SendMessageW(focused, verb == L"paste" ? WM_PASTE : WM_CUT, 0, 0);
         return {};
     }
     if (verb == L"write") {
