@@ -134,9 +134,10 @@ for (const { name, steps, texts } of cases) {
         });
         const held = await page.evaluate(() => ({
             ready: Boolean(window.carnot?.ready), tones: window.tonesSounded, shown: window.shownEarly,
-            fields: [...document.querySelectorAll('#txtT1, #txtT2, #txtE')].map((f) => f.value),
+            fields: [...document.querySelectorAll('#txtT1, #txtT2, #txtE')].map((f) => [f.value, f.readOnly]),
         }));
-        assert.deepEqual(held, { ready: false, tones: 0, shown: [], fields: ['', '', ''] });
+        // Held, the fields are empty and still take typing (a phone opens its keyboard for them).
+        assert.deepEqual(held, { ready: false, tones: 0, shown: [], fields: [['', false], ['', false], ['', true]] });
         openGlue();
         openCore();
         await page.waitForFunction(() => window.carnot?.ready);

@@ -1,7 +1,8 @@
-// The page's only script in its HTML, and a small one. It runs before the panel is shown,
-// so it is there from the panel's first frame: it holds what the pupil types, pastes or
-// edits until the core is ready, and starts the rest once the panel is on the screen. The
-// panel paints from the page's HTML, style and typefaces alone, its title picture (the
+// The page's only script in its HTML, and a small one. It runs once the page is parsed and
+// before the panel's first frame (the HTML makes it block rendering, not parsing, so the
+// pictures are asked for as early as without it; a browser that does not know that runs
+// it as soon as the page is parsed): it holds what the pupil types, pastes or edits until
+// the core is ready, and starts the rest once the panel is on the screen. The panel paints from the page's HTML, style and typefaces alone, its title picture (the
 // largest thing on it) included; the glue (carnot.js), the core's script and its
 // WebAssembly are asked for only once that frame is out, so that on a slow line or a slow
 // phone they take neither bandwidth nor the page's thread from the first sight of the panel.
@@ -21,13 +22,15 @@
     let tab = false;               // a Tab is moving the focus
     function hold(event) {
         const target = event.target;
-        if (!held.on || !target.id)
+        if (!held.on)
             return;
         if (event.type === 'keydown' && event.key === 'Tab') {
             tab = true;
             setTimeout(() => { tab = false; });
             return;
         }
+        if (!target.id)
+            return;
         if (event.type === 'change') {
             if (target.name === 'variant') {
                 event.stopImmediatePropagation();
@@ -111,41 +114,38 @@
     // busy machine. Browsers that do not report it get the task queued after the next
     // frame's animation callback, which runs just after that frame is painted. A page that is
     // or goes to a background tab paints nothing, and one without its title picture waits
-    // for none: both start at once. This script runs before the panel is parsed, so all
-    // that waits for the panel.
-    addEventListener('DOMContentLoaded', () => {
-        let started = false;
-        const once = () => {
-            if (!started) {
-                started = true;
-                start();
-            }
-        };
-        const title = document.getElementById('Image1');
-        const shown = (list, observer) => {
-            if (list.getEntries().some((entry) => entry.identifier === 'title')) {
-                observer.disconnect();
-                once();
-            }
-        };
-        if (document.visibilityState === 'hidden' || (title.complete && !title.naturalWidth))
+    // for none: both start at once.
+    let started = false;
+    const once = () => {
+        if (!started) {
+            started = true;
+            start();
+        }
+    };
+    const title = document.getElementById('Image1');
+    const shown = (list, observer) => {
+        if (list.getEntries().some((entry) => entry.identifier === 'title')) {
+            observer.disconnect();
             once();
-        else if (self.PerformanceObserver && PerformanceObserver.supportedEntryTypes?.includes('element'))
-            new PerformanceObserver(shown).observe({ type: 'element', buffered: true });
-        else if (title.complete)
-            requestAnimationFrame(() => setTimeout(once));
-        else
-            title.addEventListener('load', () => requestAnimationFrame(() => setTimeout(once)), { once: true });
-        title.addEventListener('error', once, { once: true });
-        document.addEventListener('visibilitychange', once, { once: true });
-        // A title out of sight (a reload that keeps a zoomed page scrolled down) is never
-        // painted, so then the page starts once it has loaded; and whatever else might keep the
-        // report away, a few seconds after that.
-        addEventListener('load', () => {
-            const box = title.getBoundingClientRect();
-            if (box.bottom <= 0 || box.right <= 0 || box.top >= innerHeight || box.left >= innerWidth)
-                once();
-            setTimeout(once, 5000);
-        }, { once: true });
+        }
+    };
+    if (document.visibilityState === 'hidden' || (title.complete && !title.naturalWidth))
+        once();
+    else if (self.PerformanceObserver && PerformanceObserver.supportedEntryTypes?.includes('element'))
+        new PerformanceObserver(shown).observe({ type: 'element', buffered: true });
+    else if (title.complete)
+        requestAnimationFrame(() => setTimeout(once));
+    else
+        title.addEventListener('load', () => requestAnimationFrame(() => setTimeout(once)), { once: true });
+    title.addEventListener('error', once, { once: true });
+    document.addEventListener('visibilitychange', once, { once: true });
+    // A title out of sight (a reload that keeps a zoomed page scrolled down) is never
+    // painted, so then the page starts once it has loaded; and whatever else might keep the
+    // report away, a few seconds after that.
+    addEventListener('load', () => {
+        const box = title.getBoundingClientRect();
+        if (box.bottom <= 0 || box.right <= 0 || box.top >= innerHeight || box.left >= innerWidth)
+            once();
+        setTimeout(once, 5000);
     }, { once: true });
 })();
