@@ -24,7 +24,8 @@ after(async () => {
 });
 
 // Steps: a selector to click, { type }, { press }, { paste } (the clipboard's text through
-// Shift+Insert), and 'glue', where the held page gets its glue but not yet its core.
+// Shift+Insert), { compose: [preedit, commit] } (a dead key's or an input method's), and
+// 'glue', where the held page gets its glue but not yet its core.
 const cases = [
     { name: 'digits and a Tab', steps: ['#txtT1', { type: '600' }, { press: 'Tab' }, { type: '300' }],
       texts: ['600', '300', '50,00'] },
@@ -40,6 +41,10 @@ const cases = [
       steps: ['#chkT1E', '#txtT1', { type: '400' }, { press: 'Tab' }, { type: '9' }, { press: 'Tab' }, { type: '25' },
               { press: 'Shift+Tab' }],
       texts: ['400', '300,00', '25'] },
+    { name: 'composed text: a refused subscript and an accepted digit',
+      steps: ['#txtT1', { type: '2' }, { compose: ['ˇ', '₀'] }, { type: '00' }, { compose: ['´', '1'] }, { press: 'Tab' },
+              { type: '300' }],
+      texts: ['2001', '300', '85,01'] },
     { name: 'Ctrl with a letter neither selects nor pastes',
       steps: ['#txtT1', { type: '50' }, { press: 'Control+a' }, { type: '0' }, { press: 'Control+v' }],
       texts: ['500', '', ''] },
@@ -55,12 +60,16 @@ async function open() {
             window.tonesSounded += 1;
             return start.apply(this, args);
         };
-        // Every text a field shows in a frame before the core is ready.
+        // Every text a field shows in a frame before the core is ready, but for a
+        // composition's preedit, which the browser shows on a ready page too.
         window.shownEarly = [];
+        let composing = false;
+        addEventListener('compositionstart', () => { composing = true; }, true);
+        addEventListener('compositionend', () => { composing = false; }, true);
         const look = () => {
             if (window.carnot?.ready)
                 return;
-            for (const field of document.querySelectorAll('input[type="text"]')) {
+            for (const field of composing ? [] : document.querySelectorAll('input[type="text"]')) {
                 if (field.value)
                     window.shownEarly.push(`${field.id}: ${field.value}`);
             }
@@ -69,6 +78,7 @@ async function open() {
         requestAnimationFrame(look);
     });
     const page = await context.newPage();
+    page.cdp = await context.newCDPSession(page);
     page.errors = [];
     page.on('pageerror', (error) => page.errors.push(error.message));
     return page;
@@ -95,7 +105,10 @@ async function run(page, steps, glue) {
             await page.keyboard.type(step.type);
         else if (step.press)
             await page.keyboard.press(step.press);
-        else if (step.paste) {
+        else if (step.compose) {
+            await page.cdp.send('Input.imeSetComposition', { text: step.compose[0], selectionStart: 1, selectionEnd: 1 });
+            await page.cdp.send('Input.insertText', { text: step.compose[1] });
+        } else if (step.paste) {
             await page.evaluate((text) => navigator.clipboard.writeText(text), step.paste);
             await page.keyboard.press('Shift+Insert');
         }
@@ -123,8 +136,7 @@ for (const { name, steps, texts } of cases) {
         assert.deepEqual(expected.fields.map(([text]) => text), texts);
 
         const page = await open();
-        const cdp = await page.context().newCDPSession(page);
-        await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
+        await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
         const openCore = hold(page, ['carnot_core.wasm', 'carnot_wasm.js']);
         const openGlue = hold(page, ['carnot.js', 'carnot_core.js']);
         await page.goto(server.base, { waitUntil: 'domcontentloaded' });

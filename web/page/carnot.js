@@ -427,8 +427,7 @@
     function moveCaret(at, e, length) {
         if (e.ctrlKey || e.altKey || e.metaKey)
             return;
-        const to = { ArrowLeft: at.focus - 1, ArrowRight: at.focus + 1, Home: 0, End: length,
-                     ArrowUp: 0, ArrowDown: length }[e.key];
+        const to = { ArrowLeft: at.focus - 1, ArrowRight: at.focus + 1, Home: 0, End: length }[e.key];
         if (to === undefined)
             return;
         const [from, end] = [Math.min(at.anchor, at.focus), Math.max(at.anchor, at.focus)];
@@ -479,7 +478,7 @@
     // (a variant chosen meanwhile).
     function replay(events) {
         const at = new Map();            // field -> { anchor, focus, caret, selected } of its last piece
-        const keys = new Map();          // held keydown -> whether it had its beforeinput, or was taken
+        const keys = new Map();          // held keydown -> whether the glue took it (preventDefault)
         const touched = new Set();
         events.forEach((e, n) => {
             if (e.type === 'change') {

@@ -20,6 +20,7 @@
     self.carnotHeld = held;
     let key = -1;                  // the held keydown whose beforeinput may follow
     let tab = false;               // a Tab is moving the focus
+    let composition = null;        // the start of a composition: its caret stands for all of it
     function hold(event) {
         const target = event.target;
         if (!held.on)
@@ -45,9 +46,11 @@
         if (event.type === 'focus')
             return held.events.push({ type: 'focus', target: target.id, tab });
         event.stopImmediatePropagation();
-        const caret = target.selectionStart ?? 0;
+        // While a preedit shows, the caret is in it; the composition goes where it began.
+        const caret = composition ? composition.caret : target.selectionStart ?? 0;
         const record = {
-            type: event.type, target: target.id, caret, selected: (target.selectionEnd ?? caret) - caret,
+            type: event.type, target: target.id, caret,
+            selected: composition ? composition.selected : (target.selectionEnd ?? caret) - caret,
             key: event.key, code: event.code, keyCode: event.keyCode, repeat: event.repeat,
             ctrlKey: event.ctrlKey, altKey: event.altKey, metaKey: event.metaKey, shiftKey: event.shiftKey,
             inputType: event.inputType, data: event.data, value: target.value,
@@ -72,7 +75,11 @@
                 return;
             target.value = '';                    // a write from outside the keyboard
             break;
+        case 'compositionstart':
+            composition = record;
+            break;
         case 'compositionend':
+            composition = null;
             target.value = '';                    // the committed text waits with the rest
             break;
         }
