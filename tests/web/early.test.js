@@ -30,7 +30,8 @@ const cases = [
     { name: 'digits and a Tab', steps: ['#txtT1', { type: '600' }, { press: 'Tab' }, { type: '300' }],
       texts: ['600', '300', '50,00'] },
     { name: 'a refused letter sounds its tone when the core answers',
-      steps: ['#txtT1', { type: '6x00' }, { press: 'Tab' }, { type: '150' }], texts: ['600', '150', '75,00'] },
+      steps: ['#txtT1', { type: '6x00' }, { press: 'Tab' }, { type: '150' }], texts: ['600', '150', '75,00'],
+      tones: 1 },
     { name: 'a paste, its comma made a point',
       steps: ['#txtT1', { type: '600' }, '#txtT2', { paste: '300,5' }], texts: ['600', '300.5', '49,92'] },
     { name: 'Backspace, Home and Delete, before and after the glue',
@@ -44,10 +45,10 @@ const cases = [
     { name: 'composed text: a refused subscript and an accepted digit',
       steps: ['#txtT1', { type: '2' }, { compose: ['ˇ', '₀'] }, { type: '00' }, { compose: ['´', '1'] }, { press: 'Tab' },
               { type: '300' }],
-      texts: ['2001', '300', '85,01'] },
+      texts: ['2001', '300', '85,01'], tones: 1 },
     { name: 'Ctrl with a letter neither selects nor pastes',
       steps: ['#txtT1', { type: '50' }, { press: 'Control+a' }, { type: '0' }, { press: 'Control+v' }],
-      texts: ['500', '', ''] },
+      texts: ['500', '', ''], tones: 2 },
 ];
 
 async function open() {
@@ -126,14 +127,14 @@ const state = (page) => page.evaluate(() => {
     };
 });
 
-for (const { name, steps, texts } of cases) {
+for (const { name, steps, texts, tones = 0 } of cases) {
     test(`typed early: ${name}`, async () => {
         const ready = await open();
         await ready.goto(server.base);
         await ready.waitForFunction(() => window.carnot?.ready);
         await run(ready, steps, () => {});
         const expected = await state(ready);
-        assert.deepEqual(expected.fields.map(([text]) => text), texts);
+        assert.deepEqual([expected.fields.map(([text]) => text), expected.tones], [texts, tones]);
 
         const page = await open();
         await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
