@@ -10,7 +10,7 @@ function makeFloor(folder) {
     for (const name of fs.readdirSync(folder))
         fs.copyFileSync(path.join(folder, name), path.join(dir, name));
     const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8')
-        .replace(/<script [^>]*><\/script>\n?/g, '');
+        .replace(/<script[^>]*>[^]*?<\/script>\n?/g, '');
     fs.writeFileSync(path.join(dir, 'index.html'), html);
     return dir;
 }

@@ -1,5 +1,5 @@
-// Keys typed from the first sight of the panel, before the page's scripts are there: its
-// glue, the core's script and its WebAssembly held back by the test until it lets them
+// Keys typed from the first sight of the panel, before the page's script files are there:
+// start.js, the glue, the core's script and its WebAssembly held back by the test until it lets them
 // through, on a processor slowed six times. Each case is typed twice, once into the held
 // page and once into a page that was ready, and the two must end alike: texts, read-only
 // states, the variant, the focus with its caret and selection, and the tones (the
@@ -85,7 +85,7 @@ async function open() {
     return page;
 }
 
-// The scripts after start.js, each held until its gate opens.
+// The page's script files, each held until its gate opens.
 function hold(page, names) {
     let open;
     const gate = new Promise((resolve) => { open = resolve; });
@@ -139,8 +139,10 @@ for (const { name, steps, texts, tones = 0 } of cases) {
         const page = await open();
         await page.cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
         const openCore = hold(page, ['carnot_core.wasm', 'carnot_wasm.js']);
-        const openGlue = hold(page, ['carnot.js', 'carnot_core.js']);
-        await page.goto(server.base, { waitUntil: 'domcontentloaded' });
+        const openGlue = hold(page, ['start.js', 'carnot.js', 'carnot_core.js']);
+        // Not even start.js is there: only what the page's head holds.
+        await page.goto(server.base, { waitUntil: 'commit' });
+        await page.waitForSelector('#diagram-button');
         await run(page, steps, async () => {
             openGlue();
             await page.waitForFunction(() => document.documentElement.dataset.wired === 'true');

@@ -30,8 +30,8 @@
     // The field whose next input event a beforeinput announced (an edit the browser makes
     // itself, such as Delete); any other input event is a write from outside the keyboard.
     let announced = -1;
-    // What the pupil did before the core was ready, held by start.js in order: it goes
-    // through the core as soon as the core is there (see replay), and meanwhile nothing
+    // What the pupil did before the core was ready, held in order by hold.js (in the page's
+    // head): it goes through the core as soon as the core is there (see replay), and meanwhile nothing
     // reaches the fields.
     const held = self.carnotHeld;
     let pause = 0;             // the timer of the announcement after typing pauses
@@ -467,7 +467,7 @@
         onInput(i, replayed({ type: 'input', inputType }));
     }
 
-    // The core has arrived: what start.js held goes through it in order, through the same
+    // The core has arrived: what hold.js held goes through it in order, through the same
     // handlers, as if it happened now, with what the core answers shown and its tones
     // sounded. Each piece goes in at the caret and selection its field had then, unless the
     // pupil left them alone since the field's previous piece: then at the place where that
@@ -743,7 +743,7 @@
     }
 
     // The page's handlers from here on (start.js loads this script once the panel is
-    // painted); start.js keeps holding what the fields hear until the core is there (see
+    // painted); hold.js keeps holding what the fields hear until the core is there (see
     // replay). The keyboard's focus starts on the first variant's radio button through the
     // page's autofocus, and the start never moves it: a pupil may be typing already.
     wire();
