@@ -10,10 +10,7 @@ function makeFloor(folder) {
     for (const name of fs.readdirSync(folder))
         fs.copyFileSync(path.join(folder, name), path.join(dir, name));
     const html = fs.readFileSync(path.join(folder, 'index.html'), 'utf8')
-        .replace(/<script [^>]*><\/script>\n?/g, '')
-        // The input fields as the page's script leaves them: editable, and shown so.
-        .replace('<html lang="cs">', '<html lang="cs" data-wired="true">')
-        .replace(/(id="txtT[12]" [^>]*) readonly/g, '$1');
+        .replace(/<script[^>]*>[^]*?<\/script>\n?/g, '');
     fs.writeFileSync(path.join(dir, 'index.html'), html);
     return dir;
 }

@@ -22,7 +22,7 @@ const runs = Number(process.argv[3] || 1);
         chromeFlags: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     });
-    const seconds = { page: [], floor: [] };      // LCP and TBT of each run
+    const seconds = { page: [], floor: [] };      // LCP, TBT and FCP of each run
     try {
         for (let i = 0; i < runs; ++i) {
             for (const [name, base] of [['page', server.base], ['floor', floor.base]]) {
@@ -35,7 +35,8 @@ const runs = Number(process.argv[3] || 1);
                             `LCP ${metric('largest-contentful-paint')}, TBT ${metric('total-blocking-time')}, ` +
                             `CLS ${metric('cumulative-layout-shift')}, SI ${metric('speed-index')}`);
                 seconds[name].push([lhr.audits['largest-contentful-paint'].numericValue,
-                                    lhr.audits['total-blocking-time'].numericValue]);
+                                    lhr.audits['total-blocking-time'].numericValue,
+                                    lhr.audits['first-contentful-paint'].numericValue]);
                 const failed = Object.values(lhr.audits)
                     .filter((a) => a.score !== null && a.score < 1 && a.scoreDisplayMode === 'binary')
                     .map((a) => a.id);
@@ -43,13 +44,14 @@ const runs = Number(process.argv[3] || 1);
                     console.log(`  failed: ${failed.join(', ')}`);
             }
         }
-        // The largest paints side by side, run by run: each run's page and floor follow each
+        // The largest paints (and the first) side by side, run by run: each run's page and floor follow each
         // other, so they met about the same load.
         const list = (name, k) => seconds[name].map((x) => (x[k] / 1000).toFixed(2)).join(', ');
         const gaps = seconds.page.map((x, i) => ((x[0] - seconds.floor[i][0]) / 1000).toFixed(2)).join(', ');
         console.log(`Lighthouse mobile, largest contentful paint: page ${list('page', 0)} s, ` +
                     `floor ${list('floor', 0)} s, page later by ${gaps} s (goal: within 0.2 s); ` +
-                    `total blocking time: page ${list('page', 1)} s, floor ${list('floor', 1)} s`);
+                    `total blocking time: page ${list('page', 1)} s, floor ${list('floor', 1)} s; ` +
+                    `first contentful paint: page ${list('page', 2)} s, floor ${list('floor', 2)} s`);
     } finally {
         chrome.kill();
         await server.close();

@@ -55,6 +55,8 @@ for file in index.html carnot.css; do
     node "$work/make_page.js" fill "$page/$file" "$out/$file.new" "$out"
     mv "$out/$file.new" "$out/$file"
 done
+# The script that holds early keys, in the page's head and admitted by its hash.
+node "$root/web/inline.js" "$page/hold.js" "$out/index.html"
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
 # may not load fonts from files beside it. The style sheet holds back the first paint, so

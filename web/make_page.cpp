@@ -18,6 +18,7 @@
 //                               assistive technology (the controls carry the names)
 //   {{formulas FIRST LAST}}     what a screen reader reads of the formulas among them
 //   {{name NAME}}               a control's accessible name
+//   {{readonly NAME}}           " readonly" where the field is read-only as the form opens
 //   {{picture NAME}}            src, width and height of a control's picture
 //   {{hover NAME}}              the data-hover attribute naming a button's hover picture
 //   {{hovers}}                  the hover pictures themselves, loaded with the page
@@ -30,6 +31,7 @@
 //   {{paints}}                  the CSS rules of the diagram's paints, each its colour (fill
 //                               and stroke: the page's style says which shapes have a stroke)
 
+#include "form/Calculator.h"
 #include "form/diagram.h"
 #include "form/panel.h"
 #include "form/utf.h"
@@ -205,6 +207,14 @@ public:
             return escaped(caption(arg(1)).text);
         if (what == "name")
             return escaped(controlNamed(arg(1)).accessibleName);
+        if (what == "readonly") {
+            // The fields are editable from the first paint, as the core opens the form, so
+            // that a pupil can type before the page's scripts are there.
+            const Control &c = controlNamed(arg(1));
+            if (c.kind != Kind::Field)
+                throw std::runtime_error(arg(1) + " is no field");
+            return form::Calculator().readOnly(fieldOf(c.role)) ? " readonly" : "";
+        }
         if (what == "pause")
             return std::to_string(kTypingPauseMs);
         if (what == "places")

@@ -170,7 +170,8 @@ test('a slow start: the panel, its title picture included, is on the screen befo
     for (const url of [server.base, 'file://' + path.join(folder, 'index.html')]) {
         const context = await browser.newContext({ locale: 'cs-CZ' });
         const page = await context.newPage();
-        // When the title picture reached the screen, and when each script came into the page.
+        // When the title picture reached the screen, and when each script came into the page
+        // (the one written into the page's head as "inline").
         await page.addInitScript(() => {
             window.scriptsAt = [];
             new PerformanceObserver((list) => {
@@ -181,7 +182,7 @@ test('a slow start: the panel, its title picture included, is on the screen befo
             new MutationObserver((records) => {
                 for (const node of records.flatMap((r) => [...r.addedNodes]))
                     if (node.localName === 'script')
-                        window.scriptsAt.push([node.getAttribute('src'), performance.now()]);
+                        window.scriptsAt.push([node.getAttribute('src') ?? 'inline', performance.now()]);
             }).observe(document, { childList: true, subtree: true });
         });
         await page.goto(url);
@@ -195,7 +196,7 @@ test('a slow start: the panel, its title picture included, is on the screen befo
         assert.ok(shown > 0, url);
         const before = scripts.filter(([, at]) => at < shown).map(([src]) => src);
         const after = scripts.filter(([, at]) => at >= shown).map(([src]) => src).sort();
-        assert.deepEqual(before, ['start.js'], url);
+        assert.deepEqual(before, ['inline', 'start.js'], url);
         assert.deepEqual(after, url.startsWith('http') ? ['carnot.js', 'carnot_core.js']
             : ['carnot.js', 'carnot_core.js', 'carnot_wasm.js'], url);
         assert.ok(wasm.every((at) => at >= shown), url);

@@ -37,9 +37,10 @@
     // tells what the key did, and WebKit reports Delete over a selection as the input type
     // of Backspace.
     let pressed = null;
-    // What the pupil did before the core was ready, in order: it goes through the core as
-    // soon as the core is there, and meanwhile nothing reaches the fields.
-    const pending = [];
+    // What the pupil did before the core was ready, held in order by hold.js (in the page's
+    // head): it goes through the core as soon as the core is there (see replay), and
+    // meanwhile nothing reaches the fields.
+    const held = self.carnotHeld;
     let pause = 0;             // the timer of the announcement after typing pauses
 
     // The separator of results is the browser language's (a comma for Czech); typed input
@@ -272,10 +273,6 @@
     }
 
     function typeInto(i, typed, caret, selected) {
-        if (!calc) {
-            pending.push({ kind: 'type', i, text: typed });
-            return;
-        }
         knowSeparator();
         const answer = calc.type(fieldIds[i], typed, caret, selected);
         if (answer.action === core.KeyAction.Beep) {
@@ -286,10 +283,6 @@
     }
 
     function pasteInto(i, text, caret, selected) {
-        if (!calc) {
-            pending.push({ kind: 'paste', i, text });
-            return;
-        }
         knowSeparator();
         calc.paste(fieldIds[i], text, caret, selected);
         render(i);
@@ -300,8 +293,8 @@
     function onBeforeInput(i, event) {
         const field = fields[i];
         // Only a drop edits a field that does not have the focus (see wire: WebKit may
-        // leave a caret behind).
-        if (document.activeElement !== field && event.inputType !== 'insertFromDrop') {
+        // leave a caret behind), and a held edit, made in its field when the focus was there.
+        if (document.activeElement !== field && event.inputType !== 'insertFromDrop' && !event.held) {
             event.preventDefault();
             return;
         }
@@ -360,13 +353,6 @@
         if (event.isComposing || composing)
             return;
         const field = fields[i];
-        if (!calc) {
-            // Nothing is in the fields before the core is; a write waits for it.
-            if (!edit && field.value)
-                pending.push({ kind: 'write', i, text: field.value });
-            field.value = '';
-            return;
-        }
         if (field.value === calc.text(fieldIds[i]))
             return;
         knowSeparator();
@@ -443,37 +429,158 @@
 
     function selectVariant(radio) {
         if (!calc) {
-            pending.push({ kind: 'variant', radio });
+            held.events.push({ type: 'change', target: radio.id });
             return;
         }
         calc.selectVariant(core.Variant[radio.value]);
         render();
     }
 
-    // The core has arrived: what the pupil did meanwhile goes through it in order. The
-    // fields held nothing, so each text goes in at the caret the core left in its field.
-    function catchUp() {
-        if (pending.length)
-            knowSeparator();
-        let refused = false;
-        for (const event of pending) {
-            if (event.kind === 'variant') {
-                calc.selectVariant(core.Variant[event.radio.value]);
-                continue;
-            }
-            const id = fieldIds[event.i];
-            if (event.kind === 'paste')
-                calc.paste(id, event.text, calc.caret(id), 0);
-            else if (event.kind === 'write')
-                calc.writeText(id, event.text);
-            else if (calc.type(id, event.text, calc.caret(id), 0).action === core.KeyAction.Beep)
-                refused = true;
+    // A held event as the handlers read it. Only a handler's preventDefault is the glue's
+    // to see: the browser did nothing with the event while it was held.
+    function replayed(e) {
+        const text = e.text;
+        return {
+            ...e, isComposing: false, defaultPrevented: false, held: true,
+            dataTransfer: text === null ? null : { getData: () => text },
+            preventDefault() { this.defaultPrevented = true; },
+        };
+    }
+
+    // What the browser itself does for a key or an edit that the glue leaves to it: the
+    // caret keys move the caret and the selection's moving end, the deletions remove what
+    // they would have from the field's text (the input event that follows then tells the core).
+    function moveCaret(at, e, length) {
+        if (e.ctrlKey || e.altKey || e.metaKey)
+            return;
+        const to = { ArrowLeft: at.focus - 1, ArrowRight: at.focus + 1, Home: 0, End: length }[e.key];
+        if (to === undefined)
+            return;
+        const [from, end] = [Math.min(at.anchor, at.focus), Math.max(at.anchor, at.focus)];
+        if (e.shiftKey)
+            at.focus = Math.max(0, Math.min(length, to));
+        else if (from !== end && (e.key === 'ArrowLeft' || e.key === 'ArrowRight'))
+            at.anchor = at.focus = e.key === 'ArrowLeft' ? from : end;
+        else
+            at.anchor = at.focus = Math.max(0, Math.min(length, to));
+    }
+
+    function browserEdit(i, at, inputType) {
+        const field = fields[i];
+        const text = field.value;
+        let from = Math.min(at.anchor, at.focus);
+        let to = Math.max(at.anchor, at.focus);
+        if (from === to) {
+            const before = text.slice(0, from);
+            const after = text.slice(to);
+            if (inputType === 'deleteContentForward')
+                to += after.length ? String.fromCodePoint(after.codePointAt(0)).length : 0;
+            else if (inputType === 'deleteContentBackward')
+                from -= [...before].pop()?.length ?? 0;
+            else if (inputType === 'deleteWordBackward')
+                from = before.replace(/\S*\s*$/, '').length;
+            else if (inputType === 'deleteWordForward')
+                to += after.match(/^\s*\S*/)[0].length;
+            else if (/^delete(Soft|Hard)LineBackward$/.test(inputType))
+                from = 0;
+            else if (/^delete(Soft|Hard)LineForward$/.test(inputType))
+                to = text.length;
         }
-        pending.length = 0;
-        if (refused)
-            page.tone();
+        if (from === to)
+            return;
+        field.value = text.slice(0, from) + text.slice(to);
+        field.setSelectionRange(from, from);
+        onInput(i, replayed({ type: 'input', inputType }));
+    }
+
+    // The core has arrived: what hold.js held goes through it in order, through the same
+    // handlers, as if it happened now, with what the core answers shown and its tones
+    // sounded. Each piece goes in at the caret and selection its field had then, unless the
+    // pupil left them alone since the field's previous piece: then at the place where that
+    // one left the caret, as the field would have shown it. A keydown the glue takes
+    // (preventDefault) keeps back its beforeinput, as in the browser; a key that came with
+    // none gets the one it would have had: a Backspace or Delete with nothing to delete in
+    // the empty field, a character typed into a field that was read-only then and is not now
+    // (a variant chosen meanwhile).
+    function replay(events) {
+        const at = new Map();            // field -> { anchor, focus, caret, selected } of its last piece
+        const keys = new Map();          // held keydown -> whether the glue took it (preventDefault)
+        const touched = new Set();
+        events.forEach((e, n) => {
+            if (e.type === 'change') {
+                selectVariant($(e.target));
+                return;
+            }
+            const i = fields.findIndex((f) => f.id === e.target);
+            const field = fields[i];
+            const id = fieldIds[i];
+            const length = field.value.length;
+            touched.add(i);
+            if (e.type === 'focus') {
+                // The field was empty then: a Tab selects the text it shows now, and a click
+                // in it, at its empty end, puts the caret at the end of that text.
+                at.set(i, { anchor: e.tab ? 0 : length, focus: length, caret: 0, selected: 0 });
+                return;
+            }
+            let place = at.get(i);
+            if (!place || place.caret !== e.caret || place.selected !== e.selected) {
+                const anchor = Math.min(e.caret, length);
+                place = { anchor, focus: Math.min(e.caret + e.selected, length) };
+            }
+            place.caret = e.caret;
+            place.selected = e.selected;
+            at.set(i, place);
+            field.setSelectionRange(Math.min(place.anchor, place.focus), Math.max(place.anchor, place.focus));
+            const [text, caret] = [calc.text(id), calc.caret(id)];
+            const event = replayed(e);
+            switch (e.type) {
+            case 'keydown': {
+                onKeyDown(i, event);
+                keys.set(n, event.defaultPrevented);
+                if (!event.defaultPrevented)
+                    moveCaret(place, e, length);
+                const plain = !e.ctrlKey && !e.altKey && !e.metaKey;
+                let edit = { Backspace: 'deleteContentBackward', Delete: 'deleteContentForward' }[e.key];
+                if (edit && e.ctrlKey)
+                    edit = edit.replace('Content', 'Word');
+                else if (plain && [...e.key].length === 1)
+                    edit = 'insertText';
+                if (!event.defaultPrevented && edit && !events.some((later) => later.from === n)) {
+                    const announced = replayed({ ...e, type: 'beforeinput', inputType: edit,
+                                                 data: edit === 'insertText' ? e.key : null, text: null });
+                    onBeforeInput(i, announced);
+                    if (!announced.defaultPrevented)
+                        browserEdit(i, place, announced.inputType);
+                }
+                break;
+            }
+            case 'beforeinput':
+                if (keys.get(e.from))
+                    break;
+                onBeforeInput(i, event);
+                if (!event.defaultPrevented && /^delete/.test(e.inputType) && e.inputType !== 'deleteCompositionText')
+                    browserEdit(i, place, e.inputType);
+                break;
+            case 'input':
+                field.value = e.value;
+                onInput(i, event);
+                break;
+            case 'compositionstart':
+                onCompositionStart(i);
+                break;
+            case 'compositionend':
+                onCompositionEnd(i, event);
+                break;
+            }
+            if (calc.text(id) !== text || calc.caret(id) !== caret)
+                place.anchor = place.focus = calc.caret(id);
+        });
         const active = fields.indexOf(document.activeElement);
-        render(active < 0 ? undefined : active);
+        render(touched.has(active) ? active : undefined);
+        if (touched.has(active)) {
+            const place = at.get(active);
+            fields[active].setSelectionRange(Math.min(place.anchor, place.focus), Math.max(place.anchor, place.focus));
+        }
     }
 
     // Arrow keys on a radio button move the focus through the whole tab order, wrapping
@@ -646,10 +753,16 @@
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
         calc = new core.Calculator('.');
+        // From here on the glue hears every event itself.
+        held.on = false;
+        const events = held.events.splice(0);
+        // A variant the browser restored (back and forward) with no change heard.
         const checked = radios.find((r) => r.checked);
-        if (!pending.some((e) => e.kind === 'variant') && checked !== radios[0])
-            pending.unshift({ kind: 'variant', radio: checked });
-        catchUp();
+        if (!events.some((e) => e.type === 'change') && checked !== radios[0])
+            calc.selectVariant(core.Variant[checked.value]);
+        if (events.length)
+            knowSeparator();
+        replay(events);
         page.ready = true;
         page.readyAt = performance.now();
         document.documentElement.dataset.ready = 'true';
@@ -663,16 +776,13 @@
             (window.requestIdleCallback || setTimeout)(knowSeparator);
     }
 
-    // The page takes events from here on (start.js loads this script once the panel is
-    // painted); the fields stay read-only until here, so that nothing typed before this
-    // script runs gets into them. The keyboard's focus starts on the first variant's radio
-    // button through the page's autofocus, and the start never moves it: a pupil may be
-    // typing already. What is typed before the core is there waits for it (see catchUp).
+    // The page's handlers from here on (start.js loads this script once the panel is
+    // painted); hold.js keeps holding what the fields hear until the core is there (see
+    // replay). The keyboard's focus starts on the first variant's radio button through the
+    // page's autofocus, and the start never moves it: a pupil may be typing already.
     wire();
     if (location.hash === '#diagram')
         showDiagram(true);
-    fields[0].readOnly = false;
-    fields[1].readOnly = false;
     document.documentElement.dataset.wired = 'true';
     // The worker first, so that it is there when the core is; the core's start, and its
     // arrival (see startCore), each in a task of its own: the page's thread is never held for

@@ -1,9 +1,10 @@
-// The page's only script in its HTML, and a small one: it starts the rest once the panel is
-// on the screen. The panel paints from the page's HTML, style and typefaces alone, its title
-// picture (the largest thing on it) included; the glue (carnot.js), the core's script and
-// its WebAssembly are asked for only once that frame is out, so that on a slow line or a
+// The page's only script file in its HTML, and a small one: it starts the rest once the panel
+// is on the screen. The panel paints from the page's HTML, style and typefaces alone, its
+// title picture (the largest thing on it) included; the glue (carnot.js), the core's script
+// and its WebAssembly are asked for only once that frame is out, so that on a slow line or a
 // slow phone they take neither bandwidth nor the page's thread from the first sight of the
-// panel. Until the glue has taken the fields' events they are read-only and look it.
+// panel. What the pupil types meanwhile is held by the script written into the page's head
+// (hold.js), which the glue hands to the core once it is there.
 'use strict';
 
 (() => {

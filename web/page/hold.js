@@ -1,0 +1,82 @@
+// Written into the head of the page when it is built (web/build.sh), so that it runs before
+// the first frame without a request of its own: the fields take focus and typing from that
+// frame on, but until the core has answered nothing may stand in them that it has not
+// accepted. So every piece of typing, paste and edit in a field, and every change of
+// variant, is held here in order, with the field and its caret and selection at that
+// moment, and the browser's own edit is prevented; the glue hands them to the core when it
+// is ready (carnot.js, replay). Tab is not held: the browser moves the focus as always, and
+// what is typed afterwards belongs to the field it was typed into. The build drops the
+// comments and the indentation, so they cost the page nothing.
+'use strict';
+(() => {
+    const held = self.carnotHeld = { on: true, events: [] };
+    let key = -1;                  // the held keydown whose beforeinput may follow
+    let tab = false;               // a Tab is moving the focus
+    let composition = null;        // the start of a composition: its caret stands for all of it
+    function hold(event) {
+        const target = event.target;
+        if (!held.on)
+            return;
+        if (event.type === 'keydown' && event.key === 'Tab') {
+            tab = true;
+            setTimeout(() => { tab = false; });
+            return;
+        }
+        if (!target.id)
+            return;
+        if (event.type === 'change') {
+            if (target.name === 'variant') {
+                event.stopImmediatePropagation();
+                held.events.push({ type: 'change', target: target.id });
+            }
+            return;
+        }
+        if (target.localName !== 'input' || target.type !== 'text')
+            return;
+        // The glue, if it is there, hears it later; a focus is the browser's, and only noted
+        // (a Tab selects the field's text, a click places the caret).
+        if (event.type === 'focus')
+            return held.events.push({ type: 'focus', target: target.id, tab });
+        event.stopImmediatePropagation();
+        // While a preedit shows, the caret is in it; the composition goes where it began.
+        const caret = composition ? composition.caret : target.selectionStart ?? 0;
+        const record = {
+            type: event.type, target: target.id, caret,
+            selected: composition ? composition.selected : (target.selectionEnd ?? caret) - caret,
+            key: event.key, code: event.code, keyCode: event.keyCode, repeat: event.repeat,
+            ctrlKey: event.ctrlKey, altKey: event.altKey, metaKey: event.metaKey, shiftKey: event.shiftKey,
+            inputType: event.inputType, data: event.data, value: target.value,
+            text: event.dataTransfer ? event.dataTransfer.getData('text/plain') : null,
+        };
+        switch (event.type) {
+        case 'keydown':
+            // A keydown's own beforeinput comes in the same task.
+            key = held.events.length;
+            setTimeout(() => { key = -1; });
+            // Ctrl with a letter is the core's control character: the browser must not
+            // select, copy, cut or paste with it meanwhile.
+            if (event.ctrlKey && !event.altKey && !event.metaKey && (/^[a-z]$/i.test(event.key) || /^Key/.test(event.code)))
+                event.preventDefault();
+            break;
+        case 'beforeinput':
+            record.from = key;
+            event.preventDefault();               // not for a composition's preedit, which shows
+            break;
+        case 'input':
+            if (event.isComposing)
+                return;
+            target.value = '';                    // a write from outside the keyboard
+            break;
+        case 'compositionstart':
+            composition = record;
+            break;
+        case 'compositionend':
+            composition = null;
+            target.value = '';                    // the committed text waits with the rest
+            break;
+        }
+        held.events.push(record);
+    }
+    for (const type of ['keydown', 'beforeinput', 'input', 'compositionstart', 'compositionend', 'change', 'focus'])
+        addEventListener(type, hold, true);
+})();
