@@ -445,7 +445,10 @@ std::wstring run(Carnot &app, const Step &step, long &expectedTones)
             click(at);
             if (!app.settle())
                 return L"carnot.exe did not take the click" + app.foreground();
-            if (verb != L"focus" || waitFor([&] { return app.focus() == w[1]; }, kPatience / 4)) {
+            // A radio button takes the focus from a click as a field does; a caption area
+            // takes none, so there only the settled input tells.
+            const bool focuses = verb == L"focus" || w[1].rfind(L"chk", 0) == 0;
+            if (!focuses || waitFor([&] { return app.focus() == w[1]; }, kPatience / 4)) {
                 // A text wider than the field is scrolled, and the click lands inside it: the
                 // caret goes to the end, as the step puts it on every face.
                 if (verb == L"focus" && w[1].rfind(L"txt", 0) == 0) {
