@@ -266,8 +266,13 @@ public:
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + exe + L"\"";
-        if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &m_process))
+        // Right after the previous scenario's program ended, Wine now and then refuses to
+        // start another while it is still tearing that one down; it starts once that is over.
+        const bool started = waitFor([&] {
+            return CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &m_process) != FALSE;
+        }, kStartPatience);
+        if (!started)
             return;
         // Shown, and the keyboard on the first variant's radio button, as it opens.
         waitFor([this] {

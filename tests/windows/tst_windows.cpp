@@ -85,9 +85,20 @@ struct Carnot {
         std::wstring command = L"\"" + exe + L"\"";
         if (!arguments.empty())
             command += L" " + arguments;
-        if (!CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process)) {
-            std::printf("FAIL cannot start %s\n", narrow(exe).c_str());
+        // Right after the previous run ended, Wine now and then refuses to start the program
+        // while it is still tearing that process down; it starts once that is over.
+        bool started = false;
+        DWORD error = 0;
+        for (int attempt = 0; attempt < 50 && !started; ++attempt) {
+            started = CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                     &startup, &process);
+            if (!started) {
+                error = GetLastError();
+                Sleep(200);
+            }
+        }
+        if (!started) {
+            std::printf("FAIL cannot start %s (error %lu)\n", narrow(exe).c_str(), error);
             return;
         }
         WaitForInputIdle(process.hProcess, 30000);
