@@ -294,8 +294,8 @@ std::string FormatTwoDecimals(const Extended &x, std::string_view decimalSeparat
 }
 #endif
 
-std::string EvaluateVariant(TCalcVariant variant, double T1, double T2, double E,
-                            std::string_view decimalSeparator)
+TEvaluation Evaluate(TCalcVariant variant, double T1, double T2, double E,
+                     std::string_view decimalSeparator)
 {
     // Limits compare the doubles as read; arithmetic is in the model's type, one rounding
     // per operation in the order written. 0.01 is the value nearest to it, just below:
@@ -306,20 +306,40 @@ std::string EvaluateVariant(TCalcVariant variant, double T1, double T2, double E
     switch (variant) {
     case cvT1T2:
         if (T1 > 0 && T2 <= T1 && T2 > 0 && T1 <= 4000 && T2 <= 4000)
-            return formatExtended((t1 - t2) / t1 * Extended(100), decimalSeparator);
-        return "CHYBA";
+            return {rkNumber, formatExtended((t1 - t2) / t1 * Extended(100), decimalSeparator)};
+        return {rkError, {}};
     case cvT1E:
         if (T1 > 0 && E >= 0 && E < 100 && T1 <= 4000)
-            return formatExtended((one - hundredth * e) * t1, decimalSeparator);
-        return E == 100 ? "0K - Nelze" : "CHYBA";
+            return {rkNumber, formatExtended((one - hundredth * e) * t1, decimalSeparator)};
+        return {E == 100 ? rkZeroKelvin : rkError, {}};
     case cvT2E:
         // No upper limit on the computed T1: 4000 K bounds what is entered, and the
         // divisor stays above 0 for every E below 100.
         if (T2 > 0 && T2 <= 4000 && E >= 0 && E < 100)
-            return formatExtended(t2 / (one - hundredth * e), decimalSeparator);
-        return E == 100 ? "Nelze" : "CHYBA";
+            return {rkNumber, formatExtended(t2 / (one - hundredth * e), decimalSeparator)};
+        return {E == 100 ? rkImpossible : rkError, {}};
+    }
+    return {rkError, {}};
+}
+
+std::string_view ResultWord(TResultKind kind)
+{
+    switch (kind) {
+    case rkImpossible: return "Nelze";
+    case rkZeroKelvin: return "0K - Nelze";
+    case rkError:
+    case rkNumber: break;
     }
     return "CHYBA";
+}
+
+std::string EvaluateVariant(TCalcVariant variant, double T1, double T2, double E,
+                            std::string_view decimalSeparator)
+{
+    TEvaluation result = Evaluate(variant, T1, T2, E, decimalSeparator);
+    if (result.kind == rkNumber)
+        return std::move(result.digits);
+    return std::string(ResultWord(result.kind));
 }
 
 } // namespace calc

@@ -1,8 +1,22 @@
 # The form's sources, for every build of it: the desktop's (this folder's CMakeLists.txt),
-# the page's and the Windows program's, which are projects of their own.
+# the page's and the Windows program's, which are projects of their own. The translations
+# are compiled in from po/ by form/make_table.py.
+get_filename_component(carnot_po "${CMAKE_CURRENT_LIST_DIR}/../po" ABSOLUTE)
+file(GLOB carnot_po_files CONFIGURE_DEPENDS "${carnot_po}/*.po")
+# Debian's own Python, which has python3-polib, whatever else is first on the PATH.
+find_program(CARNOT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
+    COMMAND ${CARNOT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_table.py
+            ${CMAKE_CURRENT_LIST_DIR}/words.h ${carnot_po} ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_table.py ${CMAKE_CURRENT_LIST_DIR}/words.h
+            ${carnot_po}/carnot.pot ${carnot_po_files}
+    COMMENT "Compiling the translations" VERBATIM)
 set(form_sources
     ${CMAKE_CURRENT_LIST_DIR}/rules.cpp ${CMAKE_CURRENT_LIST_DIR}/rules.h
     ${CMAKE_CURRENT_LIST_DIR}/Calculator.cpp ${CMAKE_CURRENT_LIST_DIR}/Calculator.h
     ${CMAKE_CURRENT_LIST_DIR}/diagram.cpp ${CMAKE_CURRENT_LIST_DIR}/diagram.h
     ${CMAKE_CURRENT_LIST_DIR}/panel.cpp ${CMAKE_CURRENT_LIST_DIR}/panel.h
+    ${CMAKE_CURRENT_LIST_DIR}/words.cpp ${CMAKE_CURRENT_LIST_DIR}/words.h
+    ${CMAKE_CURRENT_LIST_DIR}/translations.h ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utf.cpp ${CMAKE_CURRENT_LIST_DIR}/utf.h)

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Writes po/carnot.pot from the core's messages (form/make_pot, given as the argument) and
+# brings each language's file up to it, keeping its translations.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+"$1" >"$here/carnot.pot.new"
+mv "$here/carnot.pot.new" "$here/carnot.pot"
+for po in "$here"/*.po; do
+    [[ -e $po ]] || continue
+    msgmerge --quiet --update --backup=none --no-fuzzy-matching "$po" "$here/carnot.pot"
+done
