@@ -5,7 +5,10 @@
 //
 // CARNOT_BEHAVIOUR_TABLE=FILE runs another file of scenarios; CARNOT_BEHAVIOUR_TRACE=FILE
 // also writes the window's state after every step that is not an expectation, in the form
-// that tests/behaviour/compare.py reads from every face's driver.
+// that tests/behaviour/compare.py reads from every face's driver. CARNOT_BEHAVIOUR_LANGUAGE=sk
+// (a code of form/words.h) runs the window in that language: the table's Czech error words
+// are then expected as the translations compiled into the core give them.
+#include "form/words.h"
 #include "toolkit/edit.h"
 #include "toolkit/host.h"
 #include "ui/Main.h"
@@ -19,6 +22,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 using ui::TForm1;
 
@@ -102,6 +106,31 @@ QString traced(const QString &text)
     return u'"' + out + u'"';
 }
 
+// The language the window runs in; Czech unless the environment names another.
+std::optional<form::Language> tableLanguage()
+{
+    const QByteArray code = qgetenv("CARNOT_BEHAVIOUR_LANGUAGE");
+    return code.isEmpty() ? form::Language::Czech : form::languageOfTag(code.toStdString());
+}
+
+QString fromCore(std::u16string_view text)
+{
+    return QString::fromStdU16String(std::u16string(text));
+}
+
+// What the computed field shows for a text the table expects: the table writes the model's
+// words in Czech ("CHYBA", "Nelze", "0K - Nelze"), the messages of the core's "result"
+// context, and a window in another language shows their translations. Numbers stay as they
+// are.
+QString shownIn(form::Language language, const QString &expected)
+{
+    for (const form::Message &message : form::messages()) {
+        if (message.context == "result" && fromCore(message.czech) == expected)
+            return fromCore(form::translate(language, message));
+    }
+    return expected;
+}
+
 QString tablePath()
 {
     const QString chosen = qEnvironmentVariable("CARNOT_BEHAVIOUR_TABLE");
@@ -128,6 +157,7 @@ private:
     toolkit::Edit *field(const QString &name) const;
     QString state(int line) const;
 
+    form::Language m_language = form::Language::Czech;
     toolkit::Host m_host;
     int m_tones = 0;
     QStringList m_errors;
@@ -137,6 +167,10 @@ private:
 
 void TestBehaviour::initTestCase()
 {
+    const std::optional<form::Language> language = tableLanguage();
+    QVERIFY2(language, qPrintable("CARNOT_BEHAVIOUR_LANGUAGE=" + qEnvironmentVariable("CARNOT_BEHAVIOUR_LANGUAGE")
+                                  + " is none of the program's languages"));
+    m_language = *language;
     const QString trace = qEnvironmentVariable("CARNOT_BEHAVIOUR_TRACE");
     if (trace.isEmpty())
         return;
@@ -154,6 +188,7 @@ void TestBehaviour::init()
     m_host.stopSound = [] {};
     QGuiApplication::clipboard()->clear();
     m_form = std::make_unique<TForm1>(m_host);
+    QCOMPARE(m_form->calculator().language(), m_language);   // the error words would say nothing else
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -337,7 +372,7 @@ void TestBehaviour::step(const QString &line)
         } else {
             toolkit::Edit *edit = field(what);
             QVERIFY2(edit, qPrintable(rest));
-            QCOMPARE(edit->text(), quoted(rest));
+            QCOMPARE(edit->text(), shownIn(m_language, quoted(rest)));
         }
     } else {
         QFAIL(qPrintable(QStringLiteral("unknown step: ") + line));
