@@ -38,6 +38,19 @@ def wait_until(condition, seconds=30.0, step=0.1):
         time.sleep(step)
 
 
+def said_lines(said_file):
+    """What the speech synthesizer was given so far, one utterance a line."""
+    with open(said_file, encoding="utf-8", errors="replace") as f:
+        return [line.strip() for line in f if line.strip()]
+
+
+def translations(po_file):
+    """A PO file's translated messages by (context, Czech text); fuzzy ones are not."""
+    import polib
+    return {(entry.msgctxt, entry.msgid): entry.msgstr for entry in polib.pofile(po_file)
+            if not entry.obsolete and entry.msgstr and "fuzzy" not in entry.flags}
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
 
@@ -67,6 +80,37 @@ def application(name="carnot"):
     return wait_until(find, 60)
 
 
+def application_locale(pid):
+    """The locale that the program of process `pid` gives over AT-SPI: its Application
+    interface's Locale, which is what Qt's bridge reports (libatspi reads the Accessible
+    interface's, which Qt does not have)."""
+    from gi.repository import Gio, GLib
+    address = subprocess.run(["dbus-send", "--session", "--print-reply=literal", "--dest=org.a11y.Bus",
+                              "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                             capture_output=True, text=True, check=True).stdout.strip()
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+
+    def call(name, path, interface, method, arguments):
+        return bus.call_sync(name, path, interface, method, arguments, None, Gio.DBusCallFlags.NONE, 5000,
+                             None).unpack()
+
+    names = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", None)[0]
+    for name in names:
+        if not name.startswith(":"):
+            continue
+        try:
+            owner = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                         "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))[0]
+        except GLib.Error:
+            continue
+        if owner == pid:
+            return call(name, "/org/a11y/atspi/accessible/root", "org.freedesktop.DBus.Properties", "Get",
+                        GLib.Variant("(ss)", ("org.a11y.atspi.Application", "Locale")))[0]
+    return None
+
+
 def descendant(root, predicate):
     if predicate(root):
         return root
@@ -83,6 +127,12 @@ def field(app, name_start):
     """The calculator's field whose accessible name starts with `name_start` ("T₁", "η")."""
     return wait_until(lambda: descendant(
         app, lambda a: a.get_role() == Atspi.Role.TEXT and a.get_name().startswith(name_start)), 30)
+
+
+def field_named(app, name):
+    """The calculator's field with exactly that accessible name."""
+    return wait_until(lambda: descendant(
+        app, lambda a: a.get_role() == Atspi.Role.TEXT and a.get_name() == name), 30)
 
 
 def text_of(accessible):

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The calculator with assistive technology on a desktop session of the test's own (see
-# session.sh), in Czech:
+# session.sh), with Czech settings:
 #   run.sh speech CARNOT            Orca on the real program: what a blind pupil hears
 #   run.sh writes CARNOT            an AT-SPI client writing into the fields
 #   run.sh diagram CARNOT           the diagram (--diagram) as an AT-SPI client finds it
+#   run.sh names CARNOT CODE WAY    the names over AT-SPI in another language, CODE ("sk"),
+#                                   chosen the WAY a pupil chooses it: "--lang" (carnot
+#                                   --lang=CODE) or "LANGUAGE" (LANGUAGE=CODE carnot)
+#   run.sh speech-name CARNOT CODE  Orca reading T₁'s name in that language (LANGUAGE=CODE)
 #   run.sh events TST_ACCESSIBILITY the Qt-level tests that need Qt's accessibility on
 # ORCA_DEBUG=1 keeps the folder with Orca's debug log, the speech and the program's output.
 set -uo pipefail
@@ -30,6 +34,9 @@ trap finish EXIT
 
 start_session "$work" || exit 1
 export LANG=cs_CZ.UTF-8 LC_ALL=cs_CZ.UTF-8 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# The program speaks the language gettext would pick: the caller's list of languages is not
+# the test's.
+unset LANGUAGE
 # The sanitizers' leak report is the other tests' business; here it would only slow the end.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
@@ -62,6 +69,25 @@ diagram)
     "$program" --diagram >"$work/carnot.log" 2>&1 &
     carnot_pid=$!
     timeout 150 "$python" "$here/diagram.py"
+    ;;
+names)
+    code=$3
+    case "$4" in
+    --lang) "$program" --lang="$code" >"$work/carnot.log" 2>&1 & ;;
+    LANGUAGE) LANGUAGE=$code "$program" >"$work/carnot.log" 2>&1 & ;;
+    *) echo "unknown way $4" >&2; exit 2 ;;
+    esac
+    carnot_pid=$!
+    timeout 150 "$python" "$here/names.py" "$code" "$here/../../po/$code.po" "$carnot_pid"
+    ;;
+speech-name)
+    code=$3
+    start_orca
+    timeout 60 "$python" "$here/common.py" wait-for-application orca \
+        || { echo "Orca did not come onto the accessibility bus" >&2; exit 1; }
+    LANGUAGE=$code "$program" >"$work/carnot.log" 2>&1 &
+    carnot_pid=$!
+    timeout 150 "$python" "$here/speech_name.py" "$code" "$here/../../po/$code.po" "$work/said.txt"
     ;;
 events)
     "$program" "${@:3}"

@@ -56,8 +56,12 @@ CONF
 GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >>'$SESSION_DIR/said.txt'"
 AddVoice "cs" "MALE1" "said"
 AddVoice "en" "MALE1" "said"
+AddVoice "sk" "MALE1" "said"
+AddVoice "uk" "MALE1" "said"
 GenericLanguage "cs" "cs" "utf-8"
 GenericLanguage "en" "en" "utf-8"
+GenericLanguage "sk" "sk" "utf-8"
+GenericLanguage "uk" "uk" "utf-8"
 CONF
     export SPEECHD_ADDRESS="unix_socket:$SESSION_DIR/speech/socket"
     speech-dispatcher -s -t 0 -C "$SESSION_DIR/speech" -c unix_socket -S "$SESSION_DIR/speech/socket" \
