@@ -5,11 +5,17 @@
 #include "toolkit/typefaces.h"
 #include "ui/Diagram.h"
 #include "ui/Main.h"
+#include "ui/language.h"
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,16 +41,28 @@ bool diagramAsked()
 
 int main(int argc, char *argv[])
 {
+    // The language is read before Qt starts: a wrong --lang is a mistake on the command
+    // line, told at once, with or without a display.
+    std::string error;
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const std::optional<form::Language> language =
+        ui::chooseLanguage(arguments, ui::LanguageEnvironment::current(), error);
+    if (!language) {
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "carnot", error.c_str());
+        return 2;
+    }
+
     app::SystemEnd::catchSignals();
     preferXWaylandInWaylandSessions();
     toolkit::showOnlyTypefaces(ui::shownTypefaces());
     QApplication application(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.fyzika.Carnot"));   // menu entry and icon
     QApplication::setApplicationDisplayName(toolkit::applicationTitle(QString::fromLocal8Bit(argv[0])));
-    toolkit::useCzechQtTexts();
+    ui::useLanguage(*language);
 
     toolkit::SoundPlayer player;    // outlives the windows: the sound stops as the program ends
     toolkit::Host host = toolkit::Host::standard();
+    host.language = *language;
     host.playSound = [&player](QByteArrayView wav) { player.play(wav); };
     host.stopSound = [&player] { player.stop(); };
 

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTranslator>
 #include <QWidget>
 
@@ -31,7 +32,7 @@ bool runHandler(Host &host, QWidget *source, const std::function<void()> &handle
     } catch (const std::exception &error) {
         host.showError(source ? source->window() : nullptr, QString::fromUtf8(error.what()));
     } catch (...) {
-        host.showError(source ? source->window() : nullptr, QStringLiteral("Neznámá chyba"));
+        host.showError(source ? source->window() : nullptr, translated(host.language, form::words::kUnknownError));
     }
     return false;
 }
@@ -45,14 +46,25 @@ QString applicationTitle(QString programPath)
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
-bool useCzechQtTexts()
+QString translated(form::Language language, const form::Message &message)
 {
+    const std::u16string_view text = form::translate(language, message);
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+bool useQtTexts(const QString &code)
+{
+    static QPointer<QTranslator> installed;
+    delete installed;   // removes itself from the application as it goes
+    if (code.isEmpty())
+        return true;
     auto *translator = new QTranslator(QCoreApplication::instance());
-    if (!translator->load(QStringLiteral("qtbase_cs"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral("qtbase_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;
     }
     QCoreApplication::installTranslator(translator);
+    installed = translator;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "form/words.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -16,6 +18,8 @@ struct Host {
     std::function<void(QWidget *window, const QString &message)> showError;
     std::function<void(QByteArrayView wav)> playSound;
     std::function<void()> stopSound;
+    // The pupil's language, in which error boxes speak.
+    form::Language language = form::Language::Czech;
 
     // The system's plain beep and a critical message box titled with applicationTitle();
     // sound does nothing until the caller supplies a player.
@@ -31,10 +35,14 @@ bool runHandler(Host &host, QWidget *source, const std::function<void()> &handle
 // file's name: no directory, cut at the first full stop, "carnot.bin" -> "Carnot".
 QString applicationTitle(QString programPath);
 
-// Qt's own words (a field's context menu, the error box's button) in Czech like everything
-// else the program shows, whatever the user's language: Qt's Czech translation, installed
-// with the application object as its parent. Returns whether it was found.
-bool useCzechQtTexts();
+// A message of the core in a language, as Qt text.
+QString translated(form::Language language, const form::Message &message);
+
+// Qt's own words (a field's context menu, the error box's button) in the language the
+// program speaks, whatever the user's locale: Qt's translation qtbase_<code> ("cs", "sk"),
+// installed with the application object as its parent, in place of the one installed
+// before. An empty code installs none: Qt speaks English. Returns whether it was found.
+bool useQtTexts(const QString &code);
 
 // Ends the program with `status` at once from inside a handler: hides every window now,
 // asks none of them whether it may close, and leaves the event loop, so that main()

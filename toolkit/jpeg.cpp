@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h uses FILE without including it
 #include <stdexcept>
+#include <string>
 
 #include <jerror.h>
 #include <jpeglib.h>
@@ -57,34 +58,40 @@ bool allocate(QImage *image, JDIMENSION width, JDIMENSION height)
 // The setjmp frame: a longjmp lands here from inside libjpeg, which is only sound when no
 // object with a destructor lives in the frames it skips. So this frame keeps plain locals,
 // and the picture lives in the caller and is only reached through a pointer.
-// Returns nullptr on success, otherwise what went wrong; libjpeg's text is in manager.
-const char *runDecoder(jpeg_decompress_struct *info, ErrorManager *manager,
+// What went wrong: nothing, one of our reasons, or libjpeg's complaint, whose text is in the
+// error manager.
+struct Failure {
+    bool failed;
+    const form::Message *reason;
+};
+
+Failure runDecoder(jpeg_decompress_struct *info, ErrorManager *manager,
                        const unsigned char *data, unsigned long size, QImage *image)
 {
     if (setjmp(manager->jump))
-        return manager->message;
+        return {true, nullptr};
 
     jpeg_create_decompress(info);
     jpeg_mem_src(info, data, size);
     jpeg_read_header(info, TRUE);
     if (static_cast<unsigned long>(info->image_width) * info->image_height > kMaxPixels)
-        return "obrázek je příliš velký";
+        return {true, &form::words::kPictureTooLarge};
     info->out_color_space = kRgb32Layout;  // grey and colour both come out as RGB
     jpeg_start_decompress(info);
     if (!allocate(image, info->output_width, info->output_height))
-        return "nedostatek paměti";
+        return {true, &form::words::kOutOfMemory};
     while (info->output_scanline < info->output_height) {
         JSAMPROW row = image->scanLine(int(info->output_scanline));
         if (jpeg_read_scanlines(info, &row, 1) != 1)
-            return "obrázek končí předčasně";
+            return {true, &form::words::kPictureEndsEarly};
     }
     jpeg_finish_decompress(info);
-    return nullptr;
+    return {false, nullptr};
 }
 
 } // namespace
 
-QImage decodeJpeg(QByteArrayView bytes, QStringView name)
+QImage decodeJpeg(QByteArrayView bytes, QStringView name, form::Language language)
 {
     jpeg_decompress_struct info{};
     ErrorManager manager{};
@@ -94,14 +101,17 @@ QImage decodeJpeg(QByteArrayView bytes, QStringView name)
     manager.base.output_message = discardOutput;
 
     QImage image;
-    const char *failure = runDecoder(&info, &manager,
-                                     reinterpret_cast<const unsigned char *>(bytes.data()),
-                                     static_cast<unsigned long>(bytes.size()), &image);
+    const Failure failure = runDecoder(&info, &manager,
+                                       reinterpret_cast<const unsigned char *>(bytes.data()),
+                                       static_cast<unsigned long>(bytes.size()), &image);
     jpeg_destroy_decompress(&info);
-    if (failure) {
-        const QString message = QStringLiteral("Obrázek „%1“ nelze načíst: %2")
-                                    .arg(name, QString::fromUtf8(failure));
-        throw std::runtime_error(message.toStdString());
+    if (failure.failed) {
+        const std::u16string why = failure.reason ? std::u16string(form::translate(language, *failure.reason))
+                                                  : QString::fromUtf8(manager.message).toStdU16String();
+        const std::u16string message = form::fill(form::translate(language, form::words::kPictureUnloadable),
+                                                  {{u"name", std::u16string_view(name.utf16(), std::size_t(name.size()))},
+                                                   {u"why", why}});
+        throw std::runtime_error(QString::fromStdU16String(message).toStdString());
     }
     return image;
 }

@@ -105,7 +105,25 @@ void TestBitmap::refusesWhatItCannotRead()
         toolkit::decodeBitmap(bytes, u"close");
         QFAIL("decoded what it cannot read");
     } catch (const std::runtime_error &error) {
-        QVERIFY2(QString::fromUtf8(error.what()).contains(u"close"), error.what());
+        QVERIFY2(QString::fromUtf8(error.what()).startsWith(u"Obrázek close nelze přečíst: "), error.what());
+    }
+    // In the pupil's language, the reason too (the pseudo-language: every language's words
+    // come the same way).
+    const form::Language pseudo = form::Language::Pseudo;
+    try {
+        toolkit::decodeBitmap(bytes, u"close", pseudo);
+        QFAIL("decoded what it cannot read");
+    } catch (const std::runtime_error &error) {
+        const QString message = QString::fromUtf8(error.what());
+        const QString reason = message.section(QStringLiteral(": "), 1);
+        QVERIFY2(message.startsWith(QString::fromStdU16String(form::fill(
+                     form::translate(pseudo, form::words::kPictureUnreadable), {{u"name", u"close"}, {u"why", u""}}))),
+                 error.what());
+        bool known = false;
+        for (const form::Message *why : {&form::words::kNotBitmap, &form::words::kTruncated, &form::words::kOnlyUncompressed,
+                                         &form::words::kSenselessSize, &form::words::kUnknownHeader})
+            known = known || reason == QString::fromStdU16String(std::u16string(form::translate(pseudo, *why)));
+        QVERIFY2(known, error.what());
     }
 }
 

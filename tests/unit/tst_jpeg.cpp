@@ -155,7 +155,21 @@ void TestJpeg::refusesBrokenInput()
         QFAIL("decoded without complaint");
     } catch (const std::runtime_error &error) {
         const QString message = QString::fromUtf8(error.what());
-        QVERIFY2(message.contains(u"KomCer"), qPrintable(message));
+        QVERIFY2(message.startsWith(u"Obrázek „KomCer“ nelze načíst: "), qPrintable(message));
+        QVERIFY2(message.contains(reason), qPrintable(message));
+    }
+    // In the pupil's language, but for libjpeg's own English words.
+    const form::Language pseudo = form::Language::Pseudo;
+    try {
+        toolkit::decodeJpeg(bytes, u"KomCer", pseudo);
+        QFAIL("decoded without complaint");
+    } catch (const std::runtime_error &error) {
+        const QString message = QString::fromUtf8(error.what());
+        const QString start = QString::fromStdU16String(
+            form::fill(form::translate(pseudo, form::words::kPictureUnloadable), {{u"name", u"KomCer"}, {u"why", u""}}));
+        QVERIFY2(message.startsWith(start), qPrintable(message));
+        if (reason == u"příliš velký")
+            reason = QString::fromStdU16String(std::u16string(form::translate(pseudo, form::words::kPictureTooLarge)));
         QVERIFY2(message.contains(reason), qPrintable(message));
     }
 }
