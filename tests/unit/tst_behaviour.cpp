@@ -12,6 +12,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/host.h"
 #include "ui/Main.h"
+#include "ui/language.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -171,6 +172,7 @@ void TestBehaviour::initTestCase()
     QVERIFY2(language, qPrintable("CARNOT_BEHAVIOUR_LANGUAGE=" + qEnvironmentVariable("CARNOT_BEHAVIOUR_LANGUAGE")
                                   + " is none of the program's languages"));
     m_language = *language;
+    ui::useLanguage(m_language);   // as the program does: Qt's words and the locale, not the separator
     const QString trace = qEnvironmentVariable("CARNOT_BEHAVIOUR_TRACE");
     if (trace.isEmpty())
         return;
@@ -185,6 +187,7 @@ void TestBehaviour::init()
     m_host.beep = [this] { ++m_tones; };
     m_host.showError = [this](QWidget *, const QString &message) { m_errors << message; };
     m_host.playSound = [](QByteArrayView) {};
+    m_host.language = m_language;
     m_host.stopSound = [] {};
     QGuiApplication::clipboard()->clear();
     m_form = std::make_unique<TForm1>(m_host);
