@@ -44,8 +44,7 @@ def names_of(role):
     return found
 
 
-def same_control(what, role, name_czech, description_czech):
-    name = translated(name_czech)
+def same_control(what, role, name, description_czech):
     found = named(role, name)
     if not check(found is not None, f"{what} is named {name!r} (found {names_of(role)})"):
         return None
@@ -69,10 +68,10 @@ title = translated("Účinnost Carnotova stroje")
 check(named(Atspi.Role.FRAME, title) is not None, f"the window is named {title!r}")
 
 t1_czech = "T₁ – teplota ohřívače [K]"
-check(translated(t1_czech) != t1_czech, "T₁'s name differs from the Czech, so that its check tells")
-same_control("the T₁ field", Atspi.Role.TEXT, t1_czech,
-             "Teplota ohřívače v kelvinech, větší než 0 a nejvýše 4000")
-same_control("the second variant's radio button", Atspi.Role.RADIO_BUTTON, "Známe T₁ a η",
+t1_name = translated(t1_czech)
+check(t1_name != t1_czech, "T₁'s name differs from the Czech, so that its check tells")
+same_control("the T₁ field", Atspi.Role.TEXT, t1_name, "Teplota ohřívače v kelvinech, větší než 0 a nejvýše 4000")
+same_control("the second variant's radio button", Atspi.Role.RADIO_BUTTON, translated("Známe T₁ a η"),
              "Zadáte teplotu ohřívače a účinnost, spočítá se teplota chladiče T₂")
 
 # The play button's description: what it does, then the commentary's whole text in order,
