@@ -1071,6 +1071,16 @@ void TestUi::windowSpeaksTheLanguage()
                 QVERIFY(widget->accessibleDescription().contains(qs(cue.text)));
         }
     }
+    // Every picture and the recording that the language names is compiled in.
+    const auto compiledIn = [](const std::string &name) {
+        const QString base = ":/" + QString::fromStdString(name);
+        return QFile::exists(base + ".jpg") || QFile::exists(base + ".bmp") || QFile::exists(base + ".wav");
+    };
+    for (const form::ControlView &view : m_form->description().controls) {
+        for (const std::string &picture : {view.picture, view.hoverPicture})
+            QVERIFY2(picture.empty() || compiledIn(picture), picture.c_str());
+    }
+    QVERIFY(compiledIn(std::string(commentary.recording)));
     QFile title(":/" + QString::fromStdString(form::pictureName("title", lang)) + ".jpg");
     QVERIFY(title.open(QIODevice::ReadOnly));
     QCOMPARE(m_form->Image1->picture(), toolkit::decodeJpeg(title.readAll(), u"title"));
