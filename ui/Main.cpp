@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QResource>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -256,13 +258,12 @@ void TForm1::makeButton(const form::ControlView &view)
         // The pictures of both commentary buttons are held before the buttons, the lit ones
         // for the pointer. They are seen only under it: decoded at the first hover, not
         // before the first frame (a fraction of a millisecond then, too little to see).
-        const form::ControlView &stop = m_description.controls[std::size_t(&panel::control(panel::Role::Stop) - panel::kControls)];
+        const auto stop = std::find_if(m_description.controls.begin(), m_description.controls.end(),
+                                       [](const form::ControlView &v) { return v.row->role == panel::Role::Stop; });
         Kom = makeHolder(view.row->picture, view.picture);
         KomCer = makeHolder(view.row->hoverPicture, view.hoverPicture, false);
-        KomNop = makeHolder(stop.row->picture, stop.picture);
-        KomCerNop = makeHolder(stop.row->hoverPicture, stop.hoverPicture, false);
-        m_hoverPictures[0] = view.hoverPicture;
-        m_hoverPictures[1] = stop.hoverPicture;
+        KomNop = makeHolder(stop->row->picture, stop->picture);
+        KomCerNop = makeHolder(stop->row->hoverPicture, stop->hoverPicture, false);
         Image21 = place<controls::TImage2>(this, view, host);
         Image21->setPicture(Kom->picture());
         Image21->setCursor(Qt::PointingHandCursor);
@@ -305,17 +306,17 @@ toolkit::TImage *TForm1::makeHolder(std::string_view name, const std::string &sh
     holder->setObjectName(latin(name));
     if (decodeNow)
         holder->setPicture(loadPicture(shown));
+    else
+        m_laterPictures.emplace_back(holder, shown);
     holder->hide();
     return holder;
 }
 
 void TForm1::loadHoverPictures()
 {
-    toolkit::TImage *const holders[] = {KomCer, KomCerNop};
-    for (int i = 0; i < 2; ++i) {
-        if (holders[i]->picture().isNull())
-            holders[i]->setPicture(loadPicture(m_hoverPictures[i]));
-    }
+    for (const auto &[holder, picture] : m_laterPictures)
+        holder->setPicture(loadPicture(picture));
+    m_laterPictures.clear();
 }
 
 void TForm1::FormCreate()

@@ -19,7 +19,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -137,7 +139,7 @@ private:
     QTimer m_pause{this};       // typing pauses: the form's announcement is said
     calc::TCalcVariant m_shownVariant = calc::cvT1T2;
     form::Rgb m_shownColour[3];
-    std::string m_hoverPictures[2];   // KomCer's and KomCerNop's, by the language's names
+    std::vector<std::pair<toolkit::TImage *, std::string>> m_laterPictures;   // holders to fill at the first hover
     QByteArray m_commentary;
     toolkit::Subtitle *m_caption = nullptr;
     Diagram *m_diagram = nullptr;
