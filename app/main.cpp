@@ -75,7 +75,7 @@ int main(int argc, char *argv[])
         Form2.setCalculator(&Form1);
         if (diagramAsked()) {
             Form1.showDiagram();
-            Form2.setDiagram(Form1.diagram(), ui::TForm1::CaptionHeight,
+            Form2.setDiagram(Form1.diagram(), Form1.captionHeight(),
                              QSize(form::Drawing::kWidth, form::Drawing::kHeight));
         }
         // A signal or the session's end asks the calculator to close, as Alt+F4 does; its

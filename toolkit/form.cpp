@@ -6,8 +6,6 @@
 #include <QKeySequence>
 #include <QShortcut>
 
-#include <algorithm>
-
 namespace toolkit {
 
 Form::Form(Host &host, QWidget *parent)
@@ -36,21 +34,10 @@ QColor Form::color() const
     return palette().color(QPalette::Window);
 }
 
-void Form::setTabOrder(std::vector<QWidget *> order)
+void Form::setTabOrder(const std::vector<QWidget *> &order)
 {
-    m_tabOrder = std::move(order);
-    for (size_t i = 1; i < m_tabOrder.size(); ++i)
-        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
-}
-
-QWidget *Form::neighbourInTabOrder(QWidget *from, bool forward) const
-{
-    const auto it = std::find(m_tabOrder.begin(), m_tabOrder.end(), from);
-    if (it == m_tabOrder.end())
-        return nullptr;
-    const auto n = static_cast<std::ptrdiff_t>(m_tabOrder.size());
-    const auto i = it - m_tabOrder.begin();
-    return m_tabOrder[static_cast<size_t>((i + (forward ? 1 : n - 1)) % n)];
+    for (size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 bool Form::event(QEvent *event)

@@ -23,9 +23,8 @@ public:
     void setColor(const QColor &color);
     QColor color() const;
 
-    // The order Tab walks; the arrow keys of a radio button walk it too, tab stop or not.
-    void setTabOrder(std::vector<QWidget *> order);
-    QWidget *neighbourInTabOrder(QWidget *from, bool forward) const;
+    // The order Tab walks.
+    void setTabOrder(const std::vector<QWidget *> &order);
 
     Host &host() const { return m_host; }
 
@@ -35,7 +34,6 @@ protected:
 
 private:
     Host &m_host;
-    std::vector<QWidget *> m_tabOrder;
 };
 
 } // namespace toolkit

@@ -1,7 +1,5 @@
 #include "toolkit/radiobutton.h"
 
-#include "toolkit/form.h"
-
 #include <QKeyEvent>
 
 namespace toolkit {
@@ -26,24 +24,23 @@ void RadioButton::updateTabStop(bool checked)
 
 void RadioButton::keyPressEvent(QKeyEvent *event)
 {
-    bool forward;
+    int step;
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        forward = false;
+        step = -1;
         break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        forward = true;
+        step = 1;
         break;
     default:
         QRadioButton::keyPressEvent(event);
         return;
     }
-    auto *form = dynamic_cast<Form *>(window());
-    QWidget *next = form ? form->neighbourInTabOrder(this, forward) : nullptr;
-    if (next)
-        next->setFocus(Qt::TabFocusReason);
+    // Qt's own walk would stay inside the group; the window decides where the arrows go.
+    if (onArrow)
+        runHandler(m_host, this, [this, step] { onArrow(*this, step); });
 }
 
 void RadioButton::focusInEvent(QFocusEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 
@@ -14,15 +15,24 @@ namespace toolkit {
 class Subtitle : public QWidget
 {
 public:
-    Subtitle(const QFont &font, QWidget *parent = nullptr);
+    // The words are centred in the window less `room` (its top and sides; the bottom is
+    // the line's own), in `font`, or smaller where they would not fit there.
+    Subtitle(const QFont &font, QMargins room, QWidget *parent = nullptr);
 
     void setText(const QString &text);
     QString text() const { return m_text; }
+
+    // The font the words are drawn in at the window's size, and where they may stand.
+    QFont shownFont() const;
+    QRect textRoom() const { return rect() - m_room; }
+    static constexpr int kFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QFont m_font;
+    QMargins m_room;
     QString m_text;
 };
 

@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QResource>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -29,9 +31,8 @@ QString familyOf(panel::Typeface typeface)
     return typeface == panel::Typeface::Symbol ? QStringLiteral("Symbol") : QStringLiteral("Arial Narrow");
 }
 
-QFont panelFont(panel::Font font)
+QFont fontOf(const panel::FontSpec &style)
 {
-    const panel::FontSpec style = panel::fontSpec(font);
     return toolkit::fontByHeight(familyOf(style.typeface), style.pixels, style.italic);
 }
 
@@ -47,52 +48,61 @@ QString qs(std::u16string_view text)
     return QString::fromUtf16(text.data(), qsizetype(text.size()));
 }
 
-QByteArray resourceBytes(const QString &path)
+QString latin(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+QByteArray resourceBytes(const QString &path, form::Language language)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("Chybí obrázek %1").arg(path).toStdString());
+        throw std::runtime_error(
+            QString::fromStdU16String(form::fill(form::translate(language, form::words::kMissingPicture),
+                                                 {{u"name", path.toStdU16String()}}))
+                .toStdString());
     return file.readAll();
 }
 
-// A picture by the panel's name for it: the photographs are JPEG resources, the close
-// glyph a bitmap.
-QImage loadPicture(std::string_view name)
+// The words a screen reader gives a control; the descriptions say what a control is for,
+// or the limits of a field, in words rather than interval signs. A control the panel
+// leaves nameless (a click area that repeats the radio button beside it) is hidden.
+void describe(QWidget *widget, const form::ControlView &view)
 {
-    const QString base = QStringLiteral(":/") + QString::fromLatin1(name.data(), qsizetype(name.size()));
-    const QString jpeg = base + QStringLiteral(".jpg");
-    if (QFile::exists(jpeg))
-        return toolkit::decodeJpeg(resourceBytes(jpeg), jpeg);
-    const QString bitmap = base + QStringLiteral(".bmp");
-    if (QFile::exists(bitmap))
-        return toolkit::decodeBitmap(resourceBytes(bitmap), bitmap);
-    throw std::runtime_error(QStringLiteral("Chybí obrázek %1").arg(base).toStdString());
-}
-
-// Names in Czech like everything else the pupil meets; descriptions say what a control
-// is for, or the limits of a field, in words rather than interval signs. A control the
-// panel leaves nameless (a click area that repeats the radio button beside it) is hidden.
-void describe(QWidget *widget, const panel::Control &control)
-{
-    if (control.accessibleName.empty()) {
+    if (view.accessibleName.empty()) {
         toolkit::setAccessibleHidden(widget);
         return;
     }
-    widget->setAccessibleName(qs(control.accessibleName));
-    widget->setAccessibleDescription(qs(control.description));
+    widget->setAccessibleName(QString::fromStdU16String(view.accessibleName));
+    widget->setAccessibleDescription(QString::fromStdU16String(view.description));
 }
 
 // A control where the panel puts it, by the panel's name; a picture sizes itself to its
-// picture, the others are given the panel's size by the caller.
+// picture, the others are given the panel's size.
 template <typename Control, typename... Args>
-Control *place(QWidget *parent, const panel::Control &c, Args &&...args)
+Control *place(QWidget *parent, const form::ControlView &view, Args &&...args)
 {
+    const panel::Control &c = *view.row;
     auto *control = new Control(std::forward<Args>(args)..., parent);
-    control->setObjectName(QString::fromLatin1(c.name.data(), qsizetype(c.name.size())));
+    control->setObjectName(latin(c.name));
     control->move(c.rect.x, c.rect.y);
-    describe(control, c);
+    if (c.kind != panel::Kind::Title && c.kind != panel::Kind::Button)
+        control->resize(c.rect.width, c.rect.height);
+    describe(control, view);
     return control;
 }
+
+// The window keeps the controls it makes under the design's names, by what the core
+// indexes them with: fields by form::Field, radio buttons and caption areas by variant.
+using FieldMember = toolkit::Edit *TForm1::*;
+using RadioMember = toolkit::RadioButton *TForm1::*;
+using AreaMember = toolkit::TImage *TForm1::*;
+using Handler = void (TForm1::*)();
+constexpr FieldMember kFields[] = {&TForm1::txtT1, &TForm1::txtT2, &TForm1::txtE};
+constexpr RadioMember kRadios[] = {&TForm1::chkT1T2, &TForm1::chkT1E, &TForm1::chkT2E};
+constexpr Handler kRadioClicks[] = {&TForm1::chkT1T2Click, &TForm1::chkT1EClick, &TForm1::chkT2EClick};
+constexpr AreaMember kAreas[] = {&TForm1::Image2, &TForm1::Image3, &TForm1::Image4};
+constexpr Handler kAreaClicks[] = {&TForm1::Image2Click, &TForm1::Image3Click, &TForm1::Image4Click};
 
 } // namespace
 
@@ -112,110 +122,43 @@ std::vector<toolkit::Typeface> shownTypefaces()
 }
 
 TForm1::TForm1(toolkit::Host &host, QWidget *parent)
-    : toolkit::Form(host, parent)
+    : toolkit::Form(host, parent),
+      m_view(host.language),
+      m_description(form::describe(host.language, form::Face::Desktop))
 {
     setObjectName(QStringLiteral("Form1"));
     setFixedSize(ClientWidth, ClientHeight);
     setFont(toolkit::fontByHeight(formFamily(), 11));
-    setAccessibleName(qs(panel::kTitle));
+    setAccessibleName(QString::fromStdU16String(m_description.title));
 
     // Qt stacks later siblings above earlier ones: captions first, then the click areas
     // over them, then pictures, and the working controls on top.
-    for (const panel::Caption &c : panel::kCaptions) {
-        auto *label = new toolkit::Label(this, qs(c.text), panelFont(c.font), c.transparent);
-        label->setObjectName(QString::fromLatin1(c.name.data(), qsizetype(c.name.size())));
+    for (const panel::PlacedCaption &c : m_description.captions) {
+        auto *label = new toolkit::Label(this, QString::fromStdU16String(c.text), fontOf(c.font), c.transparent);
+        label->setObjectName(latin(c.name));
         label->move(c.x, c.y);
         if (c.reading == panel::Reading::Piece)
             toolkit::setAccessibleHidden(label);
         else if (c.reading == panel::Reading::Formula)
-            label->setAccessibleName(qs(c.formula));
+            label->setAccessibleName(QString::fromStdU16String(c.formula));
     }
+    for (const form::ControlView &view : m_description.controls)
+        makeControl(view);
 
-    using panel::Role;
-    const panel::Control &title = panel::control(Role::Title);
-    Image1 = place<toolkit::TImage>(this, title, host);
-    Image1->setPicture(loadPicture(title.picture));
-
-    Image2 = place<toolkit::TImage>(this, panel::captionArea(calc::cvT1T2), host);
-    Image3 = place<toolkit::TImage>(this, panel::captionArea(calc::cvT1E), host);
-    Image4 = place<toolkit::TImage>(this, panel::captionArea(calc::cvT2E), host);
-    for (calc::TCalcVariant variant : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
-        const panel::Rect area = panel::captionArea(variant).rect;
-        captionAreaOf(variant)->resize(area.width, area.height);
-    }
-    Image2->onClick = [this](toolkit::TImage &) { Image2Click(); };
-    Image3->onClick = [this](toolkit::TImage &) { Image3Click(); };
-    Image4->onClick = [this](toolkit::TImage &) { Image4Click(); };
-
-    const panel::Control &close = panel::control(Role::Close);
-    Image5 = place<toolkit::TImage>(this, close, host);
-    Image5->setPicture(loadPicture(close.picture));
-    Image5->setCursor(Qt::PointingHandCursor);
-    Image5->onClick = [this](toolkit::TImage &) { Image5Click(); };
-
-    const panel::Control &play = panel::control(Role::Play);
-    const panel::Control &stop = panel::control(Role::Stop);
-    // The lit pictures are seen only under the pointer: they are decoded at the first hover,
-    // not before the first frame (a fraction of a millisecond then, too little to see).
-    Kom = makeHolder(play.picture);
-    KomCer = makeHolder(play.hoverPicture, false);
-    KomNop = makeHolder(stop.picture);
-    KomCerNop = makeHolder(stop.hoverPicture, false);
-
-    Image21 = place<controls::TImage2>(this, play, host);
-    Image21->setPicture(Kom->picture());
-    Image22 = place<controls::TImage2>(this, stop, host);
-    Image22->setPicture(KomNop->picture());
-    for (controls::TImage2 *button : {Image21, Image22})
-        button->setCursor(Qt::PointingHandCursor);
-    Image21->onClick = [this](toolkit::TImage &) { Image6Click(); };
-    Image22->onClick = [this](toolkit::TImage &) { Image7Click(); };
-    Image21->setOnMouseEnter([this](controls::TImage2 *) { Image21MouseEnter(); });
-    Image21->setOnMouseLeave([this](controls::TImage2 *) { Image21MouseLeave(); });
-    Image22->setOnMouseEnter([this](controls::TImage2 *) { Image22MouseEnter(); });
-    Image22->setOnMouseLeave([this](controls::TImage2 *) { Image22MouseLeave(); });
-
-    const QFont narrow27 = panelFont(panel::Font::Narrow27);
-    chkT1T2 = place<toolkit::RadioButton>(this, panel::radio(calc::cvT1T2), host);
-    chkT1E = place<toolkit::RadioButton>(this, panel::radio(calc::cvT1E), host);
-    chkT2E = place<toolkit::RadioButton>(this, panel::radio(calc::cvT2E), host);
-    for (calc::TCalcVariant variant : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
-        toolkit::RadioButton *radio = radioOf(variant);
-        radio->setFont(narrow27);
-        radio->setFixedSize(panel::radio(variant).rect.width, panel::radio(variant).rect.height);
-    }
     radioOf(panel::kFirstVariant)->setChecked(true);    // the design's choice: no handler runs for it
-    chkT1T2->onClick = [this](toolkit::RadioButton &) { chkT1T2Click(); };
-    chkT1E->onClick = [this](toolkit::RadioButton &) { chkT1EClick(); };
-    chkT2E->onClick = [this](toolkit::RadioButton &) { chkT2EClick(); };
-
-    txtT1 = place<toolkit::Edit>(this, panel::control(form::Field::T1), host);
-    txtT2 = place<toolkit::Edit>(this, panel::control(form::Field::T2), host);
-    txtE = place<toolkit::Edit>(this, panel::control(form::Field::E), host);
-    for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {
-        toolkit::Edit *edit = field(f);
-        edit->setFont(narrow27);
-        edit->setFixedSize(panel::control(f).rect.width, panel::control(f).rect.height);
-        edit->onChange = [this](toolkit::Edit &sender) { txtT1Change(sender); };
-        edit->onKeyPress = [this](toolkit::Edit &sender, QString &key) { txtT1KeyPress(sender, key); };
-        edit->onPaste = [this](toolkit::Edit &sender, const QString &text, int caret, int selected) {
-            txtT1Paste(sender, text, caret, selected);
-        };
-        edit->onWrite = [this](toolkit::Edit &sender, const QString &text, int caret, int selected) {
-            txtT1Write(sender, text, caret, selected);
-        };
-    }
     // The design's state, which no handler has made: only the computed field has its colour
     // yet; the given ones keep the system's text colour until a variant is chosen.
+    const form::Snapshot first = m_view.snapshot();
+    m_shownVariant = first.variant;
     for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {
-        field(f)->setReadOnly(m_calc.readOnly(f));
-        m_shownColour[int(f)] = m_calc.colour(f);
+        field(f)->setReadOnly(first.fields[int(f)].readOnly);
+        m_shownColour[int(f)] = first.fields[int(f)].colour;
     }
-    const form::Field computed = form::variantFields(m_calc.variant()).result;
-    field(computed)->setTextColor(toQColor(m_calc.colour(computed)));
+    const form::Field computed = form::variantFields(first.variant).result;
+    field(computed)->setTextColor(toQColor(first.fields[int(computed)].colour));
 
     std::vector<QWidget *> tabOrder;
-    for (Role role : panel::kTabOrder)
+    for (panel::Role role : m_description.tabOrder)
         tabOrder.push_back(widgetOf(role));
     setTabOrder(tabOrder);
     radioOf(panel::kFirstVariant)->setFocus();
@@ -229,7 +172,7 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     m_pause.setSingleShot(true);
     m_pause.setInterval(panel::kTypingPauseMs);
     connect(&m_pause, &QTimer::timeout, this, [this] {
-        const std::u16string words = m_calc.takeAnnouncement();
+        const std::u16string words = m_view.pauseEnded();
         if (!words.empty())
             m_announcer->say(QString::fromStdU16String(words));
     });
@@ -256,22 +199,124 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     FormCreate();
 }
 
-toolkit::TImage *TForm1::makeHolder(std::string_view picture, bool decodeNow)
+// One row of the description becomes its control, wired to the design's handler.
+void TForm1::makeControl(const form::ControlView &view)
+{
+    const panel::Control &row = *view.row;
+    toolkit::Host &host = this->host();
+    switch (row.kind) {
+    case panel::Kind::Title:
+        Image1 = place<toolkit::TImage>(this, view, host);
+        Image1->setPicture(loadPicture(view.picture));
+        return;
+    case panel::Kind::CaptionArea: {
+        const calc::TCalcVariant variant = panel::variantOf(row.role);
+        toolkit::TImage *area = this->*kAreas[variant] = place<toolkit::TImage>(this, view, host);
+        area->onClick = [this, click = kAreaClicks[variant]](toolkit::TImage &) { (this->*click)(); };
+        return;
+    }
+    case panel::Kind::Button:
+        makeButton(view);
+        return;
+    case panel::Kind::Radio: {
+        const calc::TCalcVariant variant = panel::variantOf(row.role);
+        toolkit::RadioButton *radio = this->*kRadios[variant] = place<toolkit::RadioButton>(this, view, host);
+        radio->setFont(fontOf(panel::fontSpec(panel::Font::Narrow27)));
+        radio->setFixedSize(row.rect.width, row.rect.height);
+        radio->onClick = [this, click = kRadioClicks[variant]](toolkit::RadioButton &) { (this->*click)(); };
+        radio->onArrow = [this, role = row.role](toolkit::RadioButton &, int step) { arrowFrom(role, step); };
+        return;
+    }
+    case panel::Kind::Field: {
+        toolkit::Edit *edit = this->*kFields[int(panel::fieldOf(row.role))] = place<toolkit::Edit>(this, view, host);
+        edit->setFont(fontOf(panel::fontSpec(panel::Font::Narrow27)));
+        edit->setFixedSize(row.rect.width, row.rect.height);
+        edit->onChange = [this](toolkit::Edit &sender) { txtT1Change(sender); };
+        edit->onKeyPress = [this](toolkit::Edit &sender, QString &key) { txtT1KeyPress(sender, key); };
+        edit->onPaste = [this](toolkit::Edit &sender, const QString &text, int caret, int selected) {
+            txtT1Paste(sender, text, caret, selected);
+        };
+        edit->onWrite = [this](toolkit::Edit &sender, const QString &text, int caret, int selected) {
+            txtT1Write(sender, text, caret, selected);
+        };
+        return;
+    }
+    }
+}
+
+void TForm1::makeButton(const form::ControlView &view)
+{
+    toolkit::Host &host = this->host();
+    switch (view.row->role) {
+    case panel::Role::Close:
+        Image5 = place<toolkit::TImage>(this, view, host);
+        Image5->setPicture(loadPicture(view.picture));
+        Image5->setCursor(Qt::PointingHandCursor);
+        Image5->onClick = [this](toolkit::TImage &) { Image5Click(); };
+        return;
+    case panel::Role::Play: {
+        // The pictures of both commentary buttons are held before the buttons, the lit ones
+        // for the pointer. They are seen only under it: decoded at the first hover, not
+        // before the first frame (a fraction of a millisecond then, too little to see).
+        const auto stop = std::find_if(m_description.controls.begin(), m_description.controls.end(),
+                                       [](const form::ControlView &v) { return v.row->role == panel::Role::Stop; });
+        Kom = makeHolder(view.row->picture, view.picture);
+        KomCer = makeHolder(view.row->hoverPicture, view.hoverPicture, false);
+        KomNop = makeHolder(stop->row->picture, stop->picture);
+        KomCerNop = makeHolder(stop->row->hoverPicture, stop->hoverPicture, false);
+        Image21 = place<controls::TImage2>(this, view, host);
+        Image21->setPicture(Kom->picture());
+        Image21->setCursor(Qt::PointingHandCursor);
+        Image21->onClick = [this](toolkit::TImage &) { Image6Click(); };
+        Image21->setOnMouseEnter([this](controls::TImage2 *) { Image21MouseEnter(); });
+        Image21->setOnMouseLeave([this](controls::TImage2 *) { Image21MouseLeave(); });
+        return;
+    }
+    case panel::Role::Stop:
+        Image22 = place<controls::TImage2>(this, view, host);
+        Image22->setPicture(KomNop->picture());
+        Image22->setCursor(Qt::PointingHandCursor);
+        Image22->onClick = [this](toolkit::TImage &) { Image7Click(); };
+        Image22->setOnMouseEnter([this](controls::TImage2 *) { Image22MouseEnter(); });
+        Image22->setOnMouseLeave([this](controls::TImage2 *) { Image22MouseLeave(); });
+        return;
+    default:
+        return;
+    }
+}
+
+// A picture by its resource name in the language: the photographs are JPEG resources, the
+// close glyph a bitmap.
+QImage TForm1::loadPicture(const std::string &name) const
+{
+    const form::Language language = m_description.language;
+    const QString base = QStringLiteral(":/") + QString::fromStdString(name);
+    const QString jpeg = base + QStringLiteral(".jpg");
+    if (QFile::exists(jpeg))
+        return toolkit::decodeJpeg(resourceBytes(jpeg, language), jpeg, language);
+    const QString bitmap = base + QStringLiteral(".bmp");
+    if (QFile::exists(bitmap))
+        return toolkit::decodeBitmap(resourceBytes(bitmap, language), bitmap, language);
+    return toolkit::decodeJpeg(resourceBytes(jpeg, language), jpeg, language);   // says what is missing
+}
+
+toolkit::TImage *TForm1::makeHolder(std::string_view name, const std::string &shown, bool decodeNow)
 {
     auto *holder = new toolkit::TImage(host(), this);
-    holder->setObjectName(QString::fromLatin1(picture.data(), qsizetype(picture.size())));
+    holder->setObjectName(latin(name));
     if (decodeNow)
-        holder->setPicture(loadPicture(picture));
+        holder->setPicture(loadPicture(shown));
+    else
+        m_laterPictures.emplace_back(holder, shown);
     holder->hide();
     return holder;
 }
 
 void TForm1::loadHoverPictures()
 {
-    for (toolkit::TImage *holder : {KomCer, KomCerNop}) {
-        if (holder->picture().isNull())
-            holder->setPicture(loadPicture(holder->objectName().toStdString()));
-    }
+    for (const auto &[holder, picture] : m_laterPictures)
+        holder->setPicture(loadPicture(picture));
+    m_laterPictures.clear();
 }
 
 void TForm1::FormCreate()
@@ -282,32 +327,12 @@ void TForm1::FormCreate()
 
 toolkit::Edit *TForm1::field(form::Field which) const
 {
-    switch (which) {
-    case form::Field::T1: return txtT1;
-    case form::Field::T2: return txtT2;
-    case form::Field::E: return txtE;
-    }
-    return txtE;
+    return this->*kFields[int(which)];
 }
 
 toolkit::RadioButton *TForm1::radioOf(calc::TCalcVariant variant) const
 {
-    switch (variant) {
-    case calc::cvT1E: return chkT1E;
-    case calc::cvT2E: return chkT2E;
-    case calc::cvT1T2: break;
-    }
-    return chkT1T2;
-}
-
-toolkit::TImage *TForm1::captionAreaOf(calc::TCalcVariant variant) const
-{
-    switch (variant) {
-    case calc::cvT1E: return Image3;
-    case calc::cvT2E: return Image4;
-    case calc::cvT1T2: break;
-    }
-    return Image2;
+    return this->*kRadios[variant];
 }
 
 QWidget *TForm1::widgetOf(form::panel::Role role) const
@@ -330,11 +355,26 @@ QWidget *TForm1::widgetOf(form::panel::Role role) const
 
 form::Field TForm1::fieldOf(const toolkit::Edit &edit) const
 {
-    if (&edit == txtT1)
-        return form::Field::T1;
-    if (&edit == txtT2)
-        return form::Field::T2;
+    for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {
+        if (field(f) == &edit)
+            return f;
+    }
     return form::Field::E;
+}
+
+// The arrow keys on a radio button walk the whole tab order, as the core has it: the focus
+// moves as Tab moves it, and a radio button reached is checked, a field's text selected.
+void TForm1::arrowFrom(form::panel::Role role, int step)
+{
+    const std::optional<form::ArrowMove> move = form::arrowMove(role, step);
+    if (!move)
+        return;
+    QWidget *to = widgetOf(move->to);
+    to->setFocus(Qt::TabFocusReason);
+    if (move->check)
+        radioOf(panel::variantOf(move->to))->setChecked(true);
+    if (move->selectAll)
+        field(panel::fieldOf(move->to))->selectAll();
 }
 
 void TForm1::followApplicationState(Qt::ApplicationState state)
@@ -352,9 +392,10 @@ void TForm1::showDiagram()
 {
     if (m_diagram)
         return;
+    m_view.showDiagram();
     m_diagram = new Diagram(this);
     m_diagram->resize(form::Drawing::kWidth, form::Drawing::kHeight);
-    m_diagram->setDrawing(form::draw(form::diagram(m_calc)));
+    m_diagram->setDrawing(*m_view.snapshot().drawing);
     if (isActiveWindow())
         onActivate(*this);
 }
@@ -362,48 +403,59 @@ void TForm1::showDiagram()
 void TForm1::readSeparator()
 {
     // Looked up at every event, so that a change of the user's settings shows with the
-    // next result.
-    m_calc.setDecimalSeparator(QLocale::system().decimalPoint().toStdU16String());
+    // next result: the regional settings' separator, whatever language the window speaks.
+    m_view.setDecimalSeparator(QLocale::system().decimalPoint().toStdU16String());
 }
 
-void TForm1::render(const toolkit::Edit *active)
+void TForm1::apply(const form::Snapshot &snapshot, const toolkit::Edit *active)
 {
-    m_pause.start();
-    const bool newVariant = m_shownVariant != m_calc.variant();
-    m_shownVariant = m_calc.variant();
+    // A refused key changes nothing: the field keeps its caret and selection, and the pause
+    // goes on.
+    if (snapshot.beep) {
+        host().beep();
+        return;
+    }
+    if (snapshot.restartPause)
+        m_pause.start();
+    if (snapshot.keepSelection)
+        active = nullptr;
+    const bool newVariant = m_shownVariant != snapshot.variant;
+    m_shownVariant = snapshot.variant;
+    const QColor background = toQColor(snapshot.fieldBackground);
     for (form::Field f : {form::Field::T1, form::Field::T2, form::Field::E}) {
+        const form::Snapshot::FieldView &shown = snapshot.fields[int(f)];
         toolkit::Edit *edit = field(f);
         // The calculator has run the whole cascade already: the writes raise no handler.
         const toolkit::Edit::QuietChanges quiet(*edit);
-        const QString text = QString::fromStdU16String(m_calc.text(f));
+        const QString text = QString::fromStdU16String(shown.text);
         if (edit->text() != text) {
             edit->setText(text);
             // A result shows from its first digits; the user's field where the rules put it.
-            edit->setCursorPosition(m_calc.caret(f));
+            edit->setCursorPosition(shown.caret);
         } else if (edit == active) {
-            edit->setCursorPosition(m_calc.caret(f));
+            edit->setCursorPosition(shown.caret);
         }
-        if (edit->isReadOnly() != m_calc.readOnly(f))
-            edit->setReadOnly(m_calc.readOnly(f));
+        if (edit->isReadOnly() != shown.readOnly)
+            edit->setReadOnly(shown.readOnly);
         // A variant switch colours all three fields; the design coloured only the computed one.
-        if (newVariant || m_shownColour[int(f)] != m_calc.colour(f)) {
-            m_shownColour[int(f)] = m_calc.colour(f);
-            edit->setTextColor(toQColor(m_shownColour[int(f)]));
+        if (newVariant || m_shownColour[int(f)] != shown.colour) {
+            m_shownColour[int(f)] = shown.colour;
+            edit->setTextColor(toQColor(shown.colour));
         }
-        if (m_calc.whiteBackground() && edit->backgroundColor() != toQColor(form::kWhite))
-            edit->setBackgroundColor(toQColor(form::kWhite));
+        // The fields keep the system's background until the first computation.
+        if (snapshot.fieldBackground == form::kWhite && edit->backgroundColor() != background)
+            edit->setBackgroundColor(background);
     }
     // Painted with the fields, at the same moment.
-    if (m_diagram)
-        m_diagram->setDrawing(form::draw(form::diagram(m_calc)));
+    if (m_diagram && snapshot.drawing)
+        m_diagram->setDrawing(*snapshot.drawing);
 }
 
 // An edit that typed no character: Delete, Cut, or any other change the field made itself.
 void TForm1::txtT1Change(toolkit::Edit &Sender)
 {
     readSeparator();
-    m_calc.edited(fieldOf(Sender), Sender.text().toStdU16String(), Sender.cursorPosition());
-    render(&Sender);
+    apply(m_view.edited(fieldOf(Sender), Sender.text().toStdU16String(), Sender.cursorPosition()), &Sender);
 }
 
 // Typed keys and what a compose sequence or an input method commits alike. The calculator
@@ -412,14 +464,10 @@ void TForm1::txtT1Change(toolkit::Edit &Sender)
 void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QString &Key)
 {
     readSeparator();
-    const auto answer = m_calc.type(fieldOf(Sender), Key.toStdU16String(), Sender.selectionStartOrCaret(),
-                                     Sender.selectionLength());
+    const form::Snapshot snapshot = m_view.type(fieldOf(Sender), Key.toStdU16String(),
+                                                Sender.selectionStartOrCaret(), Sender.selectionLength());
     Key.clear();
-    if (answer.beep()) {
-        host().beep();
-        return;
-    }
-    render(answer.keepSelection ? nullptr : &Sender);
+    apply(snapshot, &Sender);
 }
 
 // A paste or drop goes in as it is, past the key rules, and the recalculation follows; only
@@ -428,8 +476,7 @@ void TForm1::txtT1KeyPress(toolkit::Edit &Sender, QString &Key)
 void TForm1::txtT1Paste(toolkit::Edit &Sender, const QString &Text, int caret, int selected)
 {
     readSeparator();
-    m_calc.paste(fieldOf(Sender), Text.toStdU16String(), caret, selected);
-    render(&Sender);
+    apply(m_view.paste(fieldOf(Sender), Text.toStdU16String(), caret, selected), &Sender);
 }
 
 // A write from outside the keyboard (an assistive technology, dictation, an on-screen
@@ -438,14 +485,12 @@ void TForm1::txtT1Paste(toolkit::Edit &Sender, const QString &Text, int caret, i
 void TForm1::txtT1Write(toolkit::Edit &Sender, const QString &Text, int caret, int selected)
 {
     readSeparator();
-    m_calc.write(fieldOf(Sender), Text.toStdU16String(), caret, selected);
-    render(&Sender);
+    apply(m_view.write(fieldOf(Sender), Text.toStdU16String(), caret, selected), &Sender);
 }
 
 void TForm1::selectVariant(calc::TCalcVariant variant)
 {
-    m_calc.selectVariant(variant);
-    render();
+    apply(m_view.selectVariant(variant));
 }
 
 void TForm1::chkT1T2Click() { selectVariant(calc::cvT1T2); }
@@ -471,8 +516,15 @@ void TForm1::FormCloseQuery(bool &canClose)
 void TForm1::Image6Click()
 {
     if (m_commentary.isEmpty()) {
-        // Uncompressed resources are used in place; compressed ones are unpacked once.
-        const QResource clip(QStringLiteral(":/AUDIO1.wav"));
+        // The language's recording. Uncompressed resources are used in place; compressed
+        // ones are unpacked once.
+        const QString name = QStringLiteral(":/") + latin(m_description.commentary->recording) + QStringLiteral(".wav");
+        const QResource clip(name);
+        if (!clip.isValid())
+            throw std::runtime_error(QString::fromStdU16String(
+                                         form::fill(form::translate(m_description.language, form::words::kMissingResource),
+                                                    {{u"name", name.toStdU16String()}}))
+                                         .toStdString());
         m_commentary = clip.compressionAlgorithm() == QResource::NoCompression
                            ? QByteArray::fromRawData(reinterpret_cast<const char *>(clip.data()),
                                                      static_cast<qsizetype>(clip.size()))
@@ -496,13 +548,16 @@ void TForm1::Image7Click()
 void TForm1::showCaption()
 {
     const qint64 at = m_clock() - m_playedAt;
-    if (at >= panel::kCommentaryMs || at < 0) {
+    if (at >= m_description.commentary->lengthMs || at < 0) {
         hideCaption();
         return;
     }
-    if (!m_caption)
-        m_caption = new toolkit::Subtitle(panelFont(panel::Font::Narrow21), this);
-    m_caption->setText(qs(panel::cueAt(int(at))));
+    if (!m_caption) {
+        const form::Band &band = m_description.band;
+        m_caption = new toolkit::Subtitle(fontOf({panel::Typeface::Narrow, band.textPixels, false}),
+                                          QMargins(band.side, band.top, band.side, 0), this);
+    }
+    m_caption->setText(qs(m_view.cue(int(at))));
     placeCaption();
     if (!m_caption->isVisible() && QGuiApplication::applicationState() == Qt::ApplicationActive)
         m_caption->show();
@@ -521,7 +576,7 @@ void TForm1::hideCaption()
 // when a new screen has centred that again.
 void TForm1::placeCaption()
 {
-    const QRect band(frameGeometry().left(), frameGeometry().bottom() + 1, width(), CaptionHeight);
+    const QRect band(frameGeometry().left(), frameGeometry().bottom() + 1, width(), captionHeight());
     if (m_caption->geometry() != band)
         m_caption->setGeometry(band);
 }

@@ -4,6 +4,7 @@
 #include "controls/Obrazky.h"
 #include "form/Calculator.h"
 #include "form/panel.h"
+#include "form/view.h"
 #include "toolkit/announcer.h"
 #include "toolkit/edit.h"
 #include "toolkit/form.h"
@@ -18,7 +19,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -30,9 +33,10 @@ std::vector<toolkit::Typeface> shownTypefaces();
 class Diagram;
 
 // The calculator window: three number fields that recompute the missing quantity after
-// every change, the variant choice, the captions, and the commentary buttons. It builds and
-// wires its controls and shows the form that one form::Calculator holds: every event that
-// can change a field goes to the calculator, and the window writes back what it answers.
+// every change, the variant choice, the captions, and the commentary buttons. It builds its
+// controls from the core's description of the panel in the host's language, and shows the
+// form that one form::View holds: every event that can change a field goes to the view, and
+// the window shows the snapshot it answers.
 class TForm1 : public toolkit::Form
 {
 public:
@@ -41,7 +45,7 @@ public:
     static constexpr int ClientWidth = form::panel::kWidth;
     static constexpr int ClientHeight = form::panel::kHeight;
     // The band below the panel where the commentary's words show while it plays.
-    static constexpr int CaptionHeight = 40;
+    int captionHeight() const { return m_description.band.height; }
 
     toolkit::RadioButton *chkT1T2;
     toolkit::RadioButton *chkT1E;
@@ -62,9 +66,11 @@ public:
     controls::TImage2 *Image21; // play
     controls::TImage2 *Image22; // stop
 
-    calc::TCalcVariant currentVariant() const { return m_calc.variant(); }
+    calc::TCalcVariant currentVariant() const { return m_view.calculator().variant(); }
     // The form as the window shows it; tests compare the two.
-    const form::Calculator &calculator() const { return m_calc; }
+    const form::Calculator &calculator() const { return m_view.calculator(); }
+    // What the window was built from: the panel in the pupil's language.
+    const form::Description &description() const { return m_description; }
 
     // The words of the commentary under the panel while it plays; none before the first play.
     toolkit::Subtitle *commentaryCaption() const { return m_caption; }
@@ -105,29 +111,35 @@ public:
     void Image22MouseLeave();
 
 private:
+    void makeControl(const form::ControlView &view);
+    void makeButton(const form::ControlView &view);
     toolkit::Edit *field(form::Field which) const;
     form::Field fieldOf(const toolkit::Edit &edit) const;
     toolkit::RadioButton *radioOf(calc::TCalcVariant variant) const;
-    toolkit::TImage *captionAreaOf(calc::TCalcVariant variant) const;
     QWidget *widgetOf(form::panel::Role role) const;
+    void arrowFrom(form::panel::Role role, int step);
     void selectVariant(calc::TCalcVariant variant);
-    // Writes what the calculator holds into the fields. `active` is the field the user
-    // works in: its caret goes where the rules put it even when its text stays the same.
-    void render(const toolkit::Edit *active = nullptr);
+    // Shows what the view answered. `active` is the field the user works in: its caret goes
+    // where the rules put it even when its text stays the same.
+    void apply(const form::Snapshot &snapshot, const toolkit::Edit *active = nullptr);
     void readSeparator();
+    QImage loadPicture(const std::string &name) const;
     void showCaption();
     void hideCaption();
     void placeCaption();
     void followApplicationState(Qt::ApplicationState state);
-    // A hidden holder of a picture; one made with decodeNow false gets it from loadHoverPictures.
-    toolkit::TImage *makeHolder(std::string_view picture, bool decodeNow = true);
+    // A hidden holder of a picture of the design's name; one made with decodeNow false gets
+    // its picture, `shown`, from loadHoverPictures.
+    toolkit::TImage *makeHolder(std::string_view name, const std::string &shown, bool decodeNow = true);
     void loadHoverPictures();
 
-    form::Calculator m_calc;
+    form::View m_view;
+    const form::Description m_description;
     toolkit::Announcer *m_announcer;
     QTimer m_pause{this};       // typing pauses: the form's announcement is said
     calc::TCalcVariant m_shownVariant = calc::cvT1T2;
     form::Rgb m_shownColour[3];
+    std::vector<std::pair<toolkit::TImage *, std::string>> m_laterPictures;   // holders to fill at the first hover
     QByteArray m_commentary;
     toolkit::Subtitle *m_caption = nullptr;
     Diagram *m_diagram = nullptr;

@@ -362,7 +362,7 @@ void TestDiagram::stackFillsTheScreen()
     QFETCH(QRect, screen);
     const QSize calculator(TForm1::ClientWidth, TForm1::ClientHeight);
     const QSize units(form::Drawing::kWidth, form::Drawing::kHeight);
-    const int band = TForm1::CaptionHeight;
+    const int band = form::band(form::Face::Desktop).height;
 
     const app::Stack alone = app::stackOn(screen, calculator, band, QSize());
     QCOMPARE(alone.calculator, screen.topLeft() + QPoint((screen.width() - 688) / 2, (screen.height() - 376) / 2));

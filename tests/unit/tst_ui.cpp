@@ -5,11 +5,18 @@
 #include "form/Calculator.h"
 #include "toolkit/edit.h"
 #include "form/panel.h"
+#include "toolkit/announcer.h"
+#include "toolkit/font.h"
+#include "toolkit/jpeg.h"
 #include "toolkit/subtitle.h"
+#include "ui/Diagram.h"
 #include "ui/Main.h"
+#include "ui/language.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFile>
+#include <QRegularExpression>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -21,7 +28,9 @@
 #include <QTranslator>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using ui::TForm1;
 
@@ -71,8 +80,17 @@ private slots:
     void commentaryButtonsPlayAndStop();
     void commentaryCaptionFollowsTheRecording();
 
+    void windowSpeaksTheLanguage_data();
+    void windowSpeaksTheLanguage();
+    void captionsStayApartAndWhole_data();
+    void captionsStayApartAndWhole();
+    void commentaryFitsTheBand_data();
+    void commentaryFitsTheBand();
+
 private:
     void typeInto(toolkit::Edit *field, const QString &keys);
+    // The window again, in another language.
+    void remake(form::Language language);
 
     toolkit::Host m_host;
     int m_beeps = 0;
@@ -103,6 +121,17 @@ void TestUi::init()
 void TestUi::cleanup()
 {
     m_form.reset();
+}
+
+void TestUi::remake(form::Language language)
+{
+    m_form.reset();
+    m_host.language = language;
+    m_form = std::make_unique<TForm1>(m_host);
+    m_host.language = form::Language::Czech;
+    m_form->show();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }
 
 void TestUi::typeInto(toolkit::Edit *field, const QString &keys)
@@ -225,6 +254,16 @@ void TestUi::resultUsesTheLocaleSeparator()
     typeInto(m_form->txtT2, ",5");   // the comma key types a point whatever the locale
     QCOMPARE(m_form->txtT2->text(), "300.5");
     QCOMPARE(m_form->txtE->text(), QString("39") + separator + "90");
+
+    // The regional settings decide it, not the language the window speaks, whose locale
+    // the application takes: English would have a point, Slovak and Czech a comma.
+    for (const form::Language language : {form::Language::English, form::Language::Slovak, form::Language::Czech}) {
+        ui::useLanguage(language);
+        remake(language);
+        typeInto(m_form->txtT1, "500");
+        typeInto(m_form->txtT2, "300");
+        QCOMPARE(m_form->txtE->text(), QString("40") + separator + "00");
+    }
 }
 
 void TestUi::initialState()
@@ -968,6 +1007,196 @@ void TestUi::calculatorAgreesWithTheWindow()
     }
     QVERIFY2(numbers > 400, qPrintable(QString::number(numbers)));
     QVERIFY(m_errors.isEmpty());
+}
+
+namespace {
+
+QString qs(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), qsizetype(text.size()));
+}
+
+void addLanguageRows(bool czechToo)
+{
+    QTest::addColumn<int>("language");
+    for (const form::LanguageInfo &info : form::kLanguages) {
+        if (czechToo || info.language != form::Language::Czech)
+            QTest::newRow(info.code.data()) << int(info.language);
+    }
+}
+
+} // namespace
+
+// Every word the window shows or gives a screen reader, in the pupil's language: the
+// title, the captions as the core lays them out for it, the controls' names and
+// descriptions, the error word, what is said once typing pauses, the diagram's reason,
+// the commentary's words and the pictures.
+void TestUi::windowSpeaksTheLanguage_data()
+{
+    addLanguageRows(false);
+}
+
+void TestUi::windowSpeaksTheLanguage()
+{
+    namespace panel = form::panel;
+    QFETCH(int, language);
+    const auto lang = form::Language(language);
+    remake(lang);
+    const auto in = [lang](std::u16string_view czech, std::string_view context = {}) {
+        return qs(form::translate(lang, czech, context));
+    };
+    if (lang == form::Language::Pseudo)   // the one language whose words always differ
+        QVERIFY(in(panel::kTitle) != qs(panel::kTitle));
+
+    QCOMPARE(m_form->accessibleName(), in(panel::kTitle));
+    for (const panel::PlacedCaption &caption : panel::captions(lang)) {
+        const auto *label = m_form->findChild<QLabel *>(QString::fromLatin1(caption.name.data(), qsizetype(caption.name.size())));
+        QVERIFY(label);
+        const bool symbol = caption.font.typeface == panel::Typeface::Symbol;
+        QCOMPARE(label->text(), symbol ? toolkit::symbolToUnicode(qs(caption.text)) : qs(caption.text));
+        QCOMPARE(label->font().pixelSize(), caption.font.pixels);
+        if (caption.reading == panel::Reading::Formula)
+            QCOMPARE(label->accessibleName(), qs(caption.formula));
+    }
+    const form::Commentary &commentary = form::commentary(lang);
+    for (const panel::Control &control : panel::kControls) {
+        const auto *widget = m_form->findChild<QWidget *>(QString::fromLatin1(control.name.data(), qsizetype(control.name.size())));
+        QVERIFY(widget);
+        if (control.accessibleName.empty())
+            continue;
+        QCOMPARE(widget->accessibleName(), in(control.accessibleName));
+        QVERIFY2(widget->accessibleDescription().startsWith(in(control.description)), control.name.data());
+        if (control.role == panel::Role::Play) {   // the commentary's whole text for screen readers
+            for (const form::TimedCue &cue : commentary.cues)
+                QVERIFY(widget->accessibleDescription().contains(qs(cue.text)));
+        }
+    }
+    // Every picture and the recording that the language names is compiled in.
+    const auto compiledIn = [](const std::string &name) {
+        const QString base = ":/" + QString::fromStdString(name);
+        return QFile::exists(base + ".jpg") || QFile::exists(base + ".bmp") || QFile::exists(base + ".wav");
+    };
+    for (const form::ControlView &view : m_form->description().controls) {
+        for (const std::string &picture : {view.picture, view.hoverPicture})
+            QVERIFY2(picture.empty() || compiledIn(picture), picture.c_str());
+    }
+    QVERIFY(compiledIn(std::string(commentary.recording)));
+    QFile title(":/" + QString::fromStdString(form::pictureName("title", lang)) + ".jpg");
+    QVERIFY(title.open(QIODevice::ReadOnly));
+    QCOMPARE(m_form->Image1->picture(), toolkit::decodeJpeg(title.readAll(), u"title"));
+
+    // A cooler hotter than the heater: the language's error word, said once typing pauses
+    // and given as the diagram's reason.
+    m_form->showDiagram();
+    typeInto(m_form->txtT1, "300");
+    typeInto(m_form->txtT2, "500");
+    const QString error = in(form::words::kError.czech, form::words::kError.context);
+    QCOMPARE(m_form->txtE->text(), error);
+    auto *announcer = dynamic_cast<toolkit::Announcer *>(m_form->findChild<QWidget *>("announcer"));
+    QVERIFY(announcer);
+    QTRY_VERIFY2(announcer->words().endsWith(error), qPrintable(announcer->words()));
+    QCOMPARE(qs(m_form->diagram()->drawing().description),
+             QString::fromStdU16String(form::fill(form::translate(lang, form::words::kReasonLimits),
+                                                  {{u"word", error.toStdU16String()}})));
+
+    qint64 now = 0;
+    m_form->setCommentaryClock([&now] { return now; });
+    QTest::mouseClick(m_form->Image21, Qt::LeftButton, {}, QPoint(10, 10));
+    now = commentary.cues.front().startMs;
+    QTRY_COMPARE(m_form->commentaryCaption()->text(), in(panel::kCues[0].text, "commentary"));
+    QTest::mouseClick(m_form->Image22, Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(m_errors.isEmpty());
+}
+
+// The captions as the window really draws them, in every language and in the long
+// pseudo-language above all: each inside the panel, wide and high enough for its text,
+// clear of the controls (but for the click areas laid over the variants' captions on
+// purpose), and no two drawing on the same pixel.
+void TestUi::captionsStayApartAndWhole_data()
+{
+    addLanguageRows(true);
+}
+
+void TestUi::captionsStayApartAndWhole()
+{
+    QFETCH(int, language);
+    remake(form::Language(language));
+    const QRect panel = m_form->rect();
+    const QColor background(247, 247, 239);
+    // Which caption inks each pixel of the panel; antialiasing's faintest edge aside.
+    std::vector<int> owner(std::size_t(panel.width() * panel.height()), -1);
+    const QList<QLabel *> labels = m_form->findChildren<QLabel *>(QRegularExpression("^Label"));
+    QVERIFY(labels.size() >= int(std::size(form::panel::kCaptions)));
+    QStringList faults;
+    for (int index = 0; index < labels.size(); ++index) {
+        QLabel *label = labels[index];
+        const QString name = label->objectName();
+        const QRect box = label->geometry();
+        if (!panel.contains(box))
+            faults << QStringLiteral("%1 leaves the panel: %2,%3 %4x%5").arg(name).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        const QFontMetrics metrics(label->font());
+        const QRect ink = metrics.boundingRect(label->text());
+        if (metrics.horizontalAdvance(label->text()) > box.width() || ink.right() >= box.width() + 1)
+            faults << QStringLiteral("%1 is cut off: %2 wide for %3").arg(name).arg(box.width()).arg(metrics.horizontalAdvance(label->text()));
+        if (metrics.height() > box.height())
+            faults << QStringLiteral("%1 is cut off below").arg(name);
+        for (const form::panel::Control &control : form::panel::kControls) {
+            const QRect rect(control.rect.x, control.rect.y, control.rect.width, control.rect.height);
+            if (control.kind != form::panel::Kind::CaptionArea && box.intersects(rect))
+                faults << QStringLiteral("%1 lies on %2").arg(name, QString::fromLatin1(control.name.data()));
+        }
+        QImage drawn(box.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(background);
+        label->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor c = drawn.pixelColor(x, y);
+                const int difference = std::max({qAbs(c.red() - background.red()), qAbs(c.green() - background.green()),
+                                                 qAbs(c.blue() - background.blue())});
+                const QPoint at = box.topLeft() + QPoint(x, y);
+                if (difference < 48 || !panel.contains(at))
+                    continue;
+                int &who = owner[std::size_t(at.y() * panel.width() + at.x())];
+                if (who >= 0 && who != index)   // the first pixel of each pair tells enough
+                    faults << QStringLiteral("%1 draws over %2").arg(name, labels[who]->objectName());
+                who = index;
+            }
+        }
+    }
+    faults.removeDuplicates();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// The commentary's words stand whole in the band below the panel in every language: a
+// longer sentence is drawn smaller, never cut off; Czech in the design's size.
+void TestUi::commentaryFitsTheBand_data()
+{
+    addLanguageRows(true);
+}
+
+void TestUi::commentaryFitsTheBand()
+{
+    QFETCH(int, language);
+    const auto lang = form::Language(language);
+    remake(lang);
+    qint64 now = 0;
+    m_form->setCommentaryClock([&now] { return now; });
+    QTest::mouseClick(m_form->Image21, Qt::LeftButton, {}, QPoint(10, 10));
+    toolkit::Subtitle *caption = m_form->commentaryCaption();
+    QVERIFY(caption);
+    QCOMPARE(caption->height(), form::band(form::Face::Desktop).height);
+    for (const form::TimedCue &cue : form::commentary(lang).cues) {
+        now = cue.startMs;
+        QTRY_COMPARE(caption->text(), qs(cue.text));
+        const QFont font = caption->shownFont();
+        const QRect needed = QFontMetrics(font).boundingRect(caption->textRoom(), toolkit::Subtitle::kFlags, caption->text());
+        QVERIFY2(caption->textRoom().contains(needed), qPrintable(caption->text()));
+        if (lang == form::Language::Czech)
+            QCOMPARE(font.pixelSize(), form::band(form::Face::Desktop).textPixels);
+        else
+            QVERIFY2(font.pixelSize() >= 12, qPrintable(caption->text()));
+    }
+    QTest::mouseClick(m_form->Image22, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
 QTEST_MAIN(TestUi)
