@@ -187,11 +187,12 @@ void TestBehaviour::init()
     m_host.beep = [this] { ++m_tones; };
     m_host.showError = [this](QWidget *, const QString &message) { m_errors << message; };
     m_host.playSound = [](QByteArrayView) {};
-    m_host.language = m_language;
     m_host.stopSound = [] {};
+    m_host.language = m_language;
     QGuiApplication::clipboard()->clear();
     m_form = std::make_unique<TForm1>(m_host);
-    QCOMPARE(m_form->calculator().language(), m_language);   // the error words would say nothing else
+    // A window left in Czech would meet Czech expectations and prove nothing of the language.
+    QCOMPARE(m_form->calculator().language(), m_language);
     m_form->show();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
