@@ -137,6 +137,10 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
         auto *label = new toolkit::Label(this, QString::fromStdU16String(c.text), fontOf(c.font), c.transparent);
         label->setObjectName(latin(c.name));
         label->move(c.x, c.y);
+        // Czech keeps the design's widths, pixel for pixel; the other languages' words may
+        // reach past their advance.
+        if (m_description.language != form::Language::Czech)
+            label->widenToInk();
         if (c.reading == panel::Reading::Piece)
             toolkit::setAccessibleHidden(label);
         else if (c.reading == panel::Reading::Formula)
