@@ -134,7 +134,12 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     // Qt stacks later siblings above earlier ones: captions first, then the click areas
     // over them, then pictures, and the working controls on top.
     for (const panel::PlacedCaption &c : m_description.captions) {
-        auto *label = new toolkit::Label(this, QString::fromStdU16String(c.text), fontOf(c.font), c.transparent);
+        // The other languages' captions are laid out from their characters' advances
+        // alone, so they are drawn without kerning; Czech as it always was.
+        QFont font = fontOf(c.font);
+        if (m_description.language != form::Language::Czech)
+            font.setKerning(false);
+        auto *label = new toolkit::Label(this, QString::fromStdU16String(c.text), font, c.transparent);
         label->setObjectName(latin(c.name));
         label->move(c.x, c.y);
         // Czech keeps the design's widths, pixel for pixel; the other languages' words may

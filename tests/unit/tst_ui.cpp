@@ -1050,9 +1050,16 @@ void TestUi::windowSpeaksTheLanguage()
         QVERIFY(in(panel::kTitle) != qs(panel::kTitle));
 
     QCOMPARE(m_form->accessibleName(), in(panel::kTitle));
-    for (const panel::PlacedCaption &caption : panel::captions(lang)) {
-        const auto *label = m_form->findChild<QLabel *>(QString::fromLatin1(caption.name.data(), qsizetype(caption.name.size())));
-        QVERIFY(label);
+    // One label for each caption the core lays out, in its order; the pieces of one
+    // translated caption may share a name.
+    const QList<QLabel *> labels = m_form->findChildren<QLabel *>(QRegularExpression("^Label"));
+    const std::vector<panel::PlacedCaption> captions = panel::captions(lang);
+    QCOMPARE(labels.size(), qsizetype(captions.size()));
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const panel::PlacedCaption &caption = captions[i];
+        const QLabel *label = labels[qsizetype(i)];
+        QCOMPARE(label->objectName(), QString::fromLatin1(caption.name.data(), qsizetype(caption.name.size())));
+        QCOMPARE(label->pos(), QPoint(caption.x, caption.y));
         const bool symbol = caption.font.typeface == panel::Typeface::Symbol;
         QCOMPARE(label->text(), symbol ? toolkit::symbolToUnicode(qs(caption.text)) : qs(caption.text));
         QCOMPARE(label->font().pixelSize(), caption.font.pixels);
