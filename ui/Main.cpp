@@ -53,14 +53,18 @@ QString latin(std::string_view name)
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
+[[noreturn]] void missingPicture(const QString &name, form::Language language)
+{
+    throw std::runtime_error(QString::fromStdU16String(form::fill(form::translate(language, form::words::kMissingPicture),
+                                                                  {{u"name", name.toStdU16String()}}))
+                                 .toStdString());
+}
+
 QByteArray resourceBytes(const QString &path, form::Language language)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QString::fromStdU16String(form::fill(form::translate(language, form::words::kMissingPicture),
-                                                 {{u"name", path.toStdU16String()}}))
-                .toStdString());
+        missingPicture(path, language);
     return file.readAll();
 }
 
@@ -306,7 +310,7 @@ QImage TForm1::loadPicture(const std::string &name) const
     const QString bitmap = base + QStringLiteral(".bmp");
     if (QFile::exists(bitmap))
         return toolkit::decodeBitmap(resourceBytes(bitmap, language), bitmap, language);
-    return toolkit::decodeJpeg(resourceBytes(jpeg, language), jpeg, language);   // says what is missing
+    missingPicture(base, language);
 }
 
 toolkit::TImage *TForm1::makeHolder(std::string_view name, const std::string &shown, bool decodeNow)
