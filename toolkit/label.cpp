@@ -46,4 +46,11 @@ Label::Label(QWidget *parent, const QString &caption, const QFont &font, bool tr
     resize(metrics.horizontalAdvance(text), height > 0 ? height : metrics.height());
 }
 
+void Label::widenToInk()
+{
+    const int ink = fontMetrics().boundingRect(text()).right() + 1;
+    if (ink > width())
+        resize(ink, height());
+}
+
 } // namespace toolkit

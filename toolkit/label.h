@@ -11,6 +11,10 @@ class Label : public QLabel
 {
 public:
     Label(QWidget *parent, const QString &caption, const QFont &font, bool transparent = false);
+
+    // As wide as the text's ink where a letter reaches past its advance (the caron of a
+    // Slovak "ť" at a word's end), so that none of it is cut off.
+    void widenToInk();
 };
 
 } // namespace toolkit

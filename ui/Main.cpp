@@ -53,14 +53,18 @@ QString latin(std::string_view name)
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
+[[noreturn]] void missingPicture(const QString &name, form::Language language)
+{
+    throw std::runtime_error(QString::fromStdU16String(form::fill(form::translate(language, form::words::kMissingPicture),
+                                                                  {{u"name", name.toStdU16String()}}))
+                                 .toStdString());
+}
+
 QByteArray resourceBytes(const QString &path, form::Language language)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(
-            QString::fromStdU16String(form::fill(form::translate(language, form::words::kMissingPicture),
-                                                 {{u"name", path.toStdU16String()}}))
-                .toStdString());
+        missingPicture(path, language);
     return file.readAll();
 }
 
@@ -134,9 +138,18 @@ TForm1::TForm1(toolkit::Host &host, QWidget *parent)
     // Qt stacks later siblings above earlier ones: captions first, then the click areas
     // over them, then pictures, and the working controls on top.
     for (const panel::PlacedCaption &c : m_description.captions) {
-        auto *label = new toolkit::Label(this, QString::fromStdU16String(c.text), fontOf(c.font), c.transparent);
+        // The other languages' captions are laid out from their characters' advances
+        // alone, so they are drawn without kerning; Czech as it always was.
+        QFont font = fontOf(c.font);
+        if (m_description.language != form::Language::Czech)
+            font.setKerning(false);
+        auto *label = new toolkit::Label(this, QString::fromStdU16String(c.text), font, c.transparent);
         label->setObjectName(latin(c.name));
         label->move(c.x, c.y);
+        // Czech keeps the design's widths, pixel for pixel; the other languages' words may
+        // reach past their advance.
+        if (m_description.language != form::Language::Czech)
+            label->widenToInk();
         if (c.reading == panel::Reading::Piece)
             toolkit::setAccessibleHidden(label);
         else if (c.reading == panel::Reading::Formula)
@@ -297,7 +310,7 @@ QImage TForm1::loadPicture(const std::string &name) const
     const QString bitmap = base + QStringLiteral(".bmp");
     if (QFile::exists(bitmap))
         return toolkit::decodeBitmap(resourceBytes(bitmap, language), bitmap, language);
-    return toolkit::decodeJpeg(resourceBytes(jpeg, language), jpeg, language);   // says what is missing
+    missingPicture(base, language);
 }
 
 toolkit::TImage *TForm1::makeHolder(std::string_view name, const std::string &shown, bool decodeNow)

@@ -23,6 +23,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -1049,9 +1050,16 @@ void TestUi::windowSpeaksTheLanguage()
         QVERIFY(in(panel::kTitle) != qs(panel::kTitle));
 
     QCOMPARE(m_form->accessibleName(), in(panel::kTitle));
-    for (const panel::PlacedCaption &caption : panel::captions(lang)) {
-        const auto *label = m_form->findChild<QLabel *>(QString::fromLatin1(caption.name.data(), qsizetype(caption.name.size())));
-        QVERIFY(label);
+    // One label for each caption the core lays out, in its order; the pieces of one
+    // translated caption may share a name.
+    const QList<QLabel *> labels = m_form->findChildren<QLabel *>(QRegularExpression("^Label"));
+    const std::vector<panel::PlacedCaption> captions = panel::captions(lang);
+    QCOMPARE(labels.size(), qsizetype(captions.size()));
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        const panel::PlacedCaption &caption = captions[i];
+        const QLabel *label = labels[qsizetype(i)];
+        QCOMPARE(label->objectName(), QString::fromLatin1(caption.name.data(), qsizetype(caption.name.size())));
+        QCOMPARE(label->pos(), QPoint(caption.x, caption.y));
         const bool symbol = caption.font.typeface == panel::Typeface::Symbol;
         QCOMPARE(label->text(), symbol ? toolkit::symbolToUnicode(qs(caption.text)) : qs(caption.text));
         QCOMPARE(label->font().pixelSize(), caption.font.pixels);
@@ -1134,12 +1142,30 @@ void TestUi::captionsStayApartAndWhole()
         const QRect box = label->geometry();
         if (!panel.contains(box))
             faults << QStringLiteral("%1 leaves the panel: %2,%3 %4x%5").arg(name).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+        // The text drawn as the label draws it but with room all round: its ink must fall
+        // inside the label, which clips it.
         const QFontMetrics metrics(label->font());
-        const QRect ink = metrics.boundingRect(label->text());
-        if (metrics.horizontalAdvance(label->text()) > box.width() || ink.right() >= box.width() + 1)
-            faults << QStringLiteral("%1 is cut off: %2 wide for %3").arg(name).arg(box.width()).arg(metrics.horizontalAdvance(label->text()));
-        if (metrics.height() > box.height())
-            faults << QStringLiteral("%1 is cut off below").arg(name);
+        const int slack = 40;
+        QImage free(box.size() + QSize(2 * slack, 2 * slack), QImage::Format_ARGB32_Premultiplied);
+        free.fill(background);
+        {
+            QPainter painter(&free);
+            painter.setFont(label->font());
+            painter.setPen(Qt::black);
+            painter.drawText(label->contentsRect().translated(slack, slack).adjusted(0, 0, slack, slack),
+                             int(label->alignment()), label->text());
+        }
+        QRect ink;
+        for (int y = 0; y < free.height(); ++y)
+            for (int x = 0; x < free.width(); ++x)
+                if (qGray(free.pixel(x, y)) < 160)
+                    ink |= QRect(x - slack, y - slack, 1, 1);
+        // Across, that is: the narrow face's descenders lose their faintest row at the
+        // bottom of a line as the design has them, in Czech too.
+        if (metrics.horizontalAdvance(label->text()) > box.width() || ink.left() < 0 || ink.right() >= box.width()
+            || metrics.height() > box.height())
+            faults << QStringLiteral("%1 is cut off: its ink %2,%3 %4x%5 in %6x%7").arg(name).arg(ink.x()).arg(ink.y())
+                          .arg(ink.width()).arg(ink.height()).arg(box.width()).arg(box.height());
         for (const form::panel::Control &control : form::panel::kControls) {
             const QRect rect(control.rect.x, control.rect.y, control.rect.width, control.rect.height);
             if (control.kind != form::panel::Kind::CaptionArea && box.intersects(rect))
