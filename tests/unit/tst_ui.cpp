@@ -1189,6 +1189,27 @@ void TestUi::captionsStayApartAndWhole()
             }
         }
     }
+    // A label that fills its background hides what the labels made before it draw there.
+    // The design itself does so once, and stays as it is wherever its captions stand as
+    // they are: in "T₂ ∈ (0K; T₁>" the subscript covers four pixels of the ">" before it.
+    const auto asDesigned = [](const QLabel *label) {
+        for (const form::panel::Caption &c : form::panel::kCaptions) {
+            if (label->objectName() == QLatin1String(c.name.data(), qsizetype(c.name.size())))
+                return label->pos() == QPoint(c.x, c.y) && label->text() == qs(c.text);
+        }
+        return false;
+    };
+    for (int index = 0; index < labels.size(); ++index) {
+        if (!labels[index]->autoFillBackground())
+            continue;
+        const QRect box = labels[index]->geometry() & panel;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const int who = owner[std::size_t(y * panel.width() + x)];
+                if (who >= 0 && who < index && !(asDesigned(labels[index]) && asDesigned(labels[who])))
+                    faults << QStringLiteral("%1 hides %2").arg(labels[index]->objectName(), labels[who]->objectName());
+            }
+    }
     faults.removeDuplicates();
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
