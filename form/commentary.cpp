@@ -21,12 +21,25 @@ struct Recording {
 };
 
 // resources/make_media.sh rewrites the lines between the two markers after it has spoken
-// the recordings, from the pauses it measures in each.
+// the recordings, from the pauses it measures in each, and drawn the pictures.
 // make_media.sh: begin
 constexpr Recording kRecordings[] = {
     {"sk", "AUDIO1-sk", 16160, {{300, 4800}, {4800, 8600}, {8600, 13450}, {13450, 16000}}},
     {"en", "AUDIO1-en", 16170, {{300, 4800}, {4800, 8850}, {8850, 13500}, {13500, 16000}}},
     {"uk", "AUDIO1-uk", 16070, {{300, 4800}, {4800, 8800}, {8800, 13400}, {13400, 15900}}},
+};
+
+// The fingerprints of the words each language's recording and pictures were made from.
+struct MadeFrom {
+    std::string_view code;
+    std::uint64_t fingerprint;
+};
+constexpr MadeFrom kMadeFrom[] = {
+    {"cs", 0xe2f0db54abf9ef8au},
+    {"sk", 0xe2f0db54abf9ef8au},
+    {"en", 0xe2f0db54abf9ef8au},
+    {"uk", 0xe2f0db54abf9ef8au},
+    {"qps", 0xc99c518bf32eea57u},
 };
 // make_media.sh: end
 
@@ -52,6 +65,30 @@ Commentary make(Language language)
 constexpr std::string_view kWordedPictures[] = {"title", "Kom", "KomCer"};
 
 } // namespace
+
+std::uint64_t wordsFingerprint(Language language)
+{
+    // FNV-1a over the UTF-16 units, each text ended by a zero.
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const auto add = [&hash](std::u16string_view text) {
+        for (const char16_t unit : text)
+            hash = (hash ^ unit) * 0x100000001b3u;
+        hash *= 0x100000001b3u;
+    };
+    add(translate(language, panel::kTitle));
+    add(translate(language, words::kCommentary));
+    for (const panel::Cue &cue : panel::kCues)
+        add(translate(language, cue.text, "commentary"));
+    return hash;
+}
+
+bool mediaIsCurrent(Language language)
+{
+    const std::string_view code = languageInfo(language).code;
+    return std::any_of(std::begin(kMadeFrom), std::end(kMadeFrom), [&](const MadeFrom &made) {
+        return made.code == code && made.fingerprint == wordsFingerprint(language);
+    });
+}
 
 const Commentary &commentary(Language language)
 {

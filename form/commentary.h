@@ -9,6 +9,7 @@
 
 #include "form/words.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,5 +43,12 @@ std::string pictureName(std::string_view picture, Language language);
 
 // Whether a picture carries words, and so exists once per language.
 bool hasWords(std::string_view picture);
+
+// Whether the committed recording and pictures of a language are those of its words as
+// they are now: make_media.sh notes a fingerprint of the words it spoke and drew (the
+// commentary's sentences, the title and the play button's word), and a translation
+// changed since needs the script run again.
+bool mediaIsCurrent(Language language);
+std::uint64_t wordsFingerprint(Language language);
 
 } // namespace form

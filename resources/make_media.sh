@@ -33,11 +33,14 @@ words_sources=("$root/form/panel.cpp" "$root/form/words.cpp" "$root/form/utf.cpp
 # A helper built against the core that prints what the script needs of it:
 #   languages        every language's code, one a line, the pseudo-language marked "qps test"
 #   sentences CODE   the commentary's sentences in that language, one a line, in UTF-8
+#   fingerprint CODE the fingerprint of the words spoken and drawn in that language
 cat >"$work/words.cpp" <<'EOF'
+#include "form/commentary.h"
 #include "form/panel.h"
 #include "form/utf.h"
 #include "form/words.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -50,10 +53,14 @@ int main(int argc, char **argv)
             std::printf("%.*s%s\n", int(info.code.size()), info.code.data(), info.offered ? "" : " test");
         return 0;
     }
-    if (what == "sentences" && argc == 3) {
-        const auto language = form::languageOfTag(argv[2]);
-        if (!language)
-            return 1;
+    const auto language = argc == 3 ? form::languageOfTag(argv[2]) : std::nullopt;
+    if (!language)
+        return 1;
+    if (what == "fingerprint") {
+        std::printf("0x%016" PRIx64 "u\n", form::wordsFingerprint(*language));
+        return 0;
+    }
+    if (what == "sentences") {
         for (const form::panel::Cue &cue : form::panel::kCues)
             std::printf("%s\n", form::toUtf8(form::translate(*language, cue.text, "commentary")).c_str());
         return 0;
@@ -61,7 +68,7 @@ int main(int argc, char **argv)
     return 1;
 }
 EOF
-g++ -std=c++20 -I"$root" "$work/words.cpp" "${words_sources[@]}" -o "$work/words"
+g++ -std=c++20 -I"$root" "$work/words.cpp" "$root/form/commentary.cpp" "${words_sources[@]}" -o "$work/words"
 
 # The commentary's sentences as the voice is to say them, one after another with a space
 # between. "Karnot" is how the name is said; a Czech or Slovak voice would read a written C
@@ -211,12 +218,24 @@ for entry in "${languages[@]}"; do
 done
 
 # The other languages' recordings and cues' times into form/commentary.cpp, between its
-# markers.
+# markers, and what every language's media were made from.
 commentary=$root/form/commentary.cpp
 {
     sed '/^\/\/ make_media.sh: begin$/q' "$commentary"
     echo "constexpr Recording kRecordings[] = {"
     printf '%s\n' "${recordings[@]}"
+    echo "};"
+    echo ""
+    echo "// The fingerprints of the words each language's recording and pictures were made from."
+    echo "struct MadeFrom {"
+    echo "    std::string_view code;"
+    echo "    std::uint64_t fingerprint;"
+    echo "};"
+    echo "constexpr MadeFrom kMadeFrom[] = {"
+    for entry in "${languages[@]}"; do
+        code=${entry%% *}
+        echo "    {\"$code\", $("$work/words" fingerprint "$code")},"
+    done
     echo "};"
     sed -n '/^\/\/ make_media.sh: end$/,$p' "$commentary"
 } >"$work/commentary.cpp"

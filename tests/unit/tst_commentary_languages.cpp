@@ -48,6 +48,8 @@ private slots:
     void everyOfferedLanguageHasARecordingOfItsOwn();
     void cueAtFollowsTheLanguagesTimes_data() { everyLanguage(); }
     void cueAtFollowsTheLanguagesTimes();
+    void recordingAndPicturesAreOfTodaysWords_data() { everyLanguage(); }
+    void recordingAndPicturesAreOfTodaysWords();
     void pictureNames_data();
     void pictureNames();
 };
@@ -136,6 +138,14 @@ void TestCommentaryLanguages::cueAtFollowsTheLanguagesTimes()
         for (int ms = -10; ms <= c.lengthMs + 10; ms += 10)
             QCOMPARE(qt(form::cueAt(language, ms)), qt(form::panel::cueAt(ms)));
     }
+}
+
+void TestCommentaryLanguages::recordingAndPicturesAreOfTodaysWords()
+{
+    QFETCH(form::Language, language);
+    QVERIFY2(form::mediaIsCurrent(language),
+             "a translation of the commentary, the title or the play button's word changed since "
+             "the recording and pictures were made: run resources/make_media.sh and commit what it writes");
 }
 
 void TestCommentaryLanguages::pictureNames_data()
