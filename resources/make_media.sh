@@ -71,13 +71,15 @@ EOF
 g++ -std=c++20 -I"$root" "$work/words.cpp" "$root/form/commentary.cpp" "${words_sources[@]}" -o "$work/words"
 
 # The commentary's sentences as the voice is to say them, one after another with a space
-# between. "Karnot" is how the name is said; a Czech or Slovak voice would read a written C
-# as "ts".
+# between. "Karnot" is how the name is said in Czech and Slovak, whose voices would read a
+# written C as "ts"; in English it is said the French way, "car-noh", which the voice would
+# read as "car-not".
 spoken_text() {
     local text
     text=$("$work/words" sentences "$1" | paste -sd' ')
     case $1 in
         cs | sk) text=${text//Carnot/Karnot} ;;
+        en) text=${text//Carnot/Carnoh} ;;
     esac
     printf '%s' "$text"
 }
