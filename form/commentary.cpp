@@ -24,9 +24,9 @@ struct Recording {
 // the recordings, from the pauses it measures in each, and drawn the pictures.
 // make_media.sh: begin
 constexpr Recording kRecordings[] = {
-    {"sk", "AUDIO1-sk", 16160, {{300, 4800}, {4800, 8600}, {8600, 13450}, {13450, 16000}}},
-    {"en", "AUDIO1-en", 16180, {{300, 4850}, {4850, 8850}, {8850, 13500}, {13500, 16000}}},
-    {"uk", "AUDIO1-uk", 16070, {{300, 4800}, {4800, 8800}, {8800, 13400}, {13400, 15900}}},
+    {"sk", "AUDIO1-sk", 16160, {{300, 4800}, {4800, 8650}, {8650, 13450}, {13450, 16000}}},
+    {"en", "AUDIO1-en", 16180, {{300, 4850}, {4850, 8900}, {8900, 13550}, {13550, 16050}}},
+    {"uk", "AUDIO1-uk", 16080, {{300, 4800}, {4800, 8800}, {8800, 13400}, {13400, 15900}}},
 };
 
 // The fingerprints of the words each language's recording and pictures were made from.

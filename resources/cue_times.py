@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Times a recording's cues at the pauses of its speech, for make_media.sh.
 
-    cue_times.py SAMPLES SENTENCE...
+    cue_times.py RATE SAMPLES SENTENCE...
 
-SAMPLES is the speech as raw 16-bit little-endian mono samples at 44,100 Hz, with its
+SAMPLES is the speech as raw 16-bit little-endian mono samples at RATE Hz, with its
 lead-in and without trailing silence; the sentences are the cues as they were spoken, in
 order. Prints one line per cue, "START END" in milliseconds from the recording's start.
 
@@ -19,8 +19,6 @@ import array
 import re
 import sys
 
-RATE = 44100
-WINDOW = RATE // 100          # 10 ms
 QUIET = 328                   # -40 dBFS: below it a window is a pause
 CLEAR = 15                    # windows: a pause of 150 ms or more is a clause's end
 LINGER = 300                  # ms the last cue stays after the speech
@@ -33,10 +31,12 @@ def fail(message):
     sys.exit(1)
 
 
-def pauses(samples):
-    """The first and last loud windows, and the clear pauses between (first window, length)."""
-    loud = [max(map(abs, samples[i:i + WINDOW]), default=0) >= QUIET
-            for i in range(0, len(samples), WINDOW)]
+def pauses(samples, rate):
+    """The first and last loud windows of 10 ms, and the clear pauses between (first window,
+    length)."""
+    window = rate // 100
+    loud = [max(map(abs, samples[i:i + window]), default=0) >= QUIET
+            for i in range(0, len(samples), window)]
     if True not in loud:
         fail("the recording is silent")
     first = loud.index(True)
@@ -57,13 +57,13 @@ def pauses(samples):
 
 
 def main():
-    path, sentences = sys.argv[1], sys.argv[2:]
+    rate, path, sentences = int(sys.argv[1]), sys.argv[2], sys.argv[3:]
     samples = array.array("h")
     with open(path, "rb") as f:
         samples.frombytes(f.read())
     if sys.byteorder != "little":
         samples.byteswap()
-    first, last, clear = pauses(samples)
+    first, last, clear = pauses(samples, rate)
 
     # Marks inside each sentence, and one more at its end unless it is the last.
     marks = [len(CLAUSE_MARK.findall(s.strip()[:-1])) for s in sentences]

@@ -147,11 +147,13 @@ cp "$work/drawn/close.bmp" "$here/close.bmp"
 wrote+=(close.bmp)
 
 # Recordings.
-# 44100 Hz, 16-bit mono: a short lead-in, the speech and silence to the end. Czech is
-# exactly 692,688 samples (about 15.7 s), the length form/panel.h gives; every other
-# language lasts as long as its speech and half a second more, in whole hundredths of a
-# second.
-rate=44100
+# 16-bit mono: a short lead-in, the speech and silence to the end. Czech is exactly 692,688
+# samples at 44,100 Hz (about 15.7 s), the length form/panel.h gives. Every other language
+# keeps the voice's own 22,050 Hz, which loses nothing of it (the voice has nothing above
+# 11 kHz; upsampled, it would only double the bytes that every face embeds or downloads),
+# and lasts as long as its speech and half a second more, in whole 20 ms.
+czech_rate=44100
+voice_rate=22050
 lead_in=0.3
 speed=170
 czech_samples=692688
@@ -172,6 +174,8 @@ for entry in "${languages[@]}"; do
     code=${entry%% *}
     name=AUDIO1
     [[ $code == cs ]] || name=AUDIO1-$code
+    rate=$voice_rate
+    [[ $code == cs ]] && rate=$czech_rate
     text=$(spoken_text "$code")
     espeak-ng -v "$(voice "$code")" -s "$speed" -w "$work/speech-$code.wav" "$text"
     # -R -D: repeatable and undithered, so the same input gives the same bytes. The speech
@@ -186,12 +190,12 @@ for entry in "${languages[@]}"; do
             exit 1
         fi
     else
-        hundredth=$(( rate / 100 ))
-        samples=$(( (spoken + rate / 2 + hundredth - 1) / hundredth * hundredth ))
+        step=$(( rate / 50 ))
+        samples=$(( (spoken + rate / 2 + step - 1) / step * step ))
     fi
     # The cues' times, from the pauses of the speech (resources/cue_times.py).
     mapfile -t sentences < <("$work/words" sentences "$code")
-    times=$("$python" "$here/cue_times.py" "$work/speech-$code.raw" "${sentences[@]}")
+    times=$("$python" "$here/cue_times.py" "$rate" "$work/speech-$code.raw" "${sentences[@]}")
     length_ms=$(( (samples * 1000 + rate - 1) / rate ))
     if [[ $code == cs ]]; then
         # Czech's times are written in form/panel.h; measured the same way they come out

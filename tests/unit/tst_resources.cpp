@@ -80,12 +80,14 @@ QString qt(std::string_view text)
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-// The loudest sample of a recording between two times, in milliseconds from its start.
+// The loudest sample of a recording (16-bit mono, its rate in its header) between two
+// times, in milliseconds from its start.
 int peakBetween(const QByteArray &wave, int fromMs, int toMs)
 {
+    const qsizetype rate = readLittleEndian(wave, 24, 4);
     const qsizetype samples = (wave.size() - 44) / 2;
-    const qsizetype from = std::clamp<qsizetype>(qsizetype(fromMs) * 441 / 10, 0, samples);
-    const qsizetype to = std::clamp<qsizetype>(qsizetype(toMs) * 441 / 10, 0, samples);
+    const qsizetype from = std::clamp<qsizetype>(qsizetype(fromMs) * rate / 1000, 0, samples);
+    const qsizetype to = std::clamp<qsizetype>(qsizetype(toMs) * rate / 1000, 0, samples);
     int peak = 0;
     for (qsizetype i = from; i < to; ++i)
         peak = std::max(peak, std::abs(int(qint16(readLittleEndian(wave, int(44 + 2 * i), 2)))));
@@ -334,8 +336,9 @@ void TestResources::everyLanguagesRecordingIsItsCommentary_data()
 
 void TestResources::everyLanguagesRecordingIsItsCommentary()
 {
-    // The recording a language names is embedded, in the Czech one's format, exactly as
-    // long as the language's commentary says, and its cues are timed to it: the voice is
+    // The recording a language names is embedded, in the Czech one's format (the other
+    // languages at the voice's own 22,050 Hz), exactly as long as the language's
+    // commentary says, and its cues are timed to it: the voice is
     // quiet just before each cue starts and just before it ends, and speaks inside it. A
     // recording spoken again without the times written anew fails here.
     QFETCH(int, language);
@@ -345,12 +348,16 @@ void TestResources::everyLanguagesRecordingIsItsCommentary()
     const QByteArray wave = readResource(path);
     QVERIFY2(wave.size() > 44, qPrintable(path));
     QCOMPARE(wave.left(4), czech.left(4));
-    QCOMPARE(wave.mid(8, 32).toHex(' '), czech.mid(8, 32).toHex(' '));   // WAVE, fmt, "data"
+    QCOMPARE(wave.mid(8, 16).toHex(' '), czech.mid(8, 16).toHex(' '));    // WAVE, fmt, PCM, mono
+    QCOMPARE(wave.mid(32, 8).toHex(' '), czech.mid(32, 8).toHex(' '));    // 16-bit, "data"
+    const quint32 rate = readLittleEndian(wave, 24, 4);
+    QVERIFY2(rate == 44100 || rate == 22050, qPrintable(QString::number(rate)));
+    QCOMPARE(readLittleEndian(wave, 28, 4), 2 * rate);
     QCOMPARE(qsizetype(8 + readLittleEndian(wave, 4, 4)), wave.size());
     const quint32 dataBytes = readLittleEndian(wave, 40, 4);
     QCOMPARE(qsizetype(44 + dataBytes), wave.size());
     const quint64 samples = dataBytes / 2;
-    QCOMPARE(int((samples * 1000 + 44099) / 44100), commentary.lengthMs);
+    QCOMPARE(int((samples * 1000 + rate - 1) / rate), commentary.lengthMs);
 
     const int quiet = 328;   // -40 dBFS
     for (const form::TimedCue &cue : commentary.cues) {
