@@ -24,6 +24,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QTextStream>
 
@@ -125,6 +126,17 @@ QImage blurAlpha(const QImage &mask, int radius)
 QString qt(std::u16string_view text)
 {
     return QStringView(text.data(), qsizetype(text.size())).toString();
+}
+
+// Stops the run when the typeface lacks a letter of the words, which Qt would quietly take
+// from another one.
+void checkLetters(const QString &words)
+{
+    static const QRawFont font(QString::fromUtf8(kBoldFont), 13);
+    for (const char32_t c : words.toUcs4()) {
+        if (c != U' ' && !font.supportsCharacter(c))
+            fail(QStringLiteral("the typeface has no U+%1 for \"%2\"").arg(uint(c), 4, 16, QLatin1Char('0')).arg(words));
+    }
 }
 
 QImage drawTitle(const QString &family, const QString &text)
@@ -327,6 +339,7 @@ int main(int argc, char **argv)
             : QLatin1Char('-') + QLatin1StringView(info.code.data(), qsizetype(info.code.size()));
         const QString title = qt(form::translate(info.language, form::panel::kTitle));
         const QString word = qt(form::translate(info.language, form::words::kCommentary));
+        checkLetters(title + word);
         save(drawTitle(bold, title), out, QStringLiteral("title%1.png").arg(suffix));
         save(drawPlay(bold, word, 27, kInk), out, QStringLiteral("Kom%1.png").arg(suffix));
         save(drawPlay(bold, word, 26, kHover), out, QStringLiteral("KomCer%1.png").arg(suffix));
