@@ -24,9 +24,9 @@ struct Recording {
 // the recordings, from the pauses it measures in each, and drawn the pictures.
 // make_media.sh: begin
 constexpr Recording kRecordings[] = {
-    {"sk", "AUDIO1-sk", 16160, {{300, 4800}, {4800, 8650}, {8650, 13450}, {13450, 16000}}},
-    {"en", "AUDIO1-en", 16180, {{300, 4850}, {4850, 8900}, {8900, 13550}, {13550, 16050}}},
-    {"uk", "AUDIO1-uk", 16080, {{300, 4800}, {4800, 8800}, {8800, 13400}, {13400, 15900}}},
+    {"sk", "AUDIO1-sk", 16100, {{300, 4700}, {4700, 8650}, {8650, 13400}, {13400, 15950}}},
+    {"en", "AUDIO1-en", 16060, {{300, 5100}, {5100, 9150}, {9150, 13200}, {13200, 15900}}},
+    {"uk", "AUDIO1-uk", 14320, {{300, 3850}, {3850, 8100}, {8100, 11800}, {11800, 14150}}},
 };
 
 // The fingerprints of the words each language's recording and pictures were made from.
@@ -36,10 +36,10 @@ struct MadeFrom {
 };
 constexpr MadeFrom kMadeFrom[] = {
     {"cs", 0xe2f0db54abf9ef8au},
-    {"sk", 0xe2f0db54abf9ef8au},
-    {"en", 0xe2f0db54abf9ef8au},
-    {"uk", 0xe2f0db54abf9ef8au},
-    {"qps", 0xc99c518bf32eea57u},
+    {"sk", 0x44ae963bed0da5a2u},
+    {"en", 0x8c4a4454323ba029u},
+    {"uk", 0xf8cdfc6e621b9562u},
+    {"qps", 0x0a31e21614f3868eu},
 };
 // make_media.sh: end
 
