@@ -101,7 +101,7 @@ done
     missing+=("Liberation Sans")
 if (( ${#missing[@]} > 0 )); then
     echo "make_media: missing ${missing[*]}" >&2
-    echo "make_media: apt-get install imagemagick espeak-ng sox qt6-base-dev cmake g++ fonts-liberation" >&2
+    echo "make_media: apt-get install imagemagick espeak-ng sox qt6-base-dev cmake g++ fonts-liberation python3-polib libboost-dev" >&2
     exit 1
 fi
 
