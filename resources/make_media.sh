@@ -200,7 +200,7 @@ for entry in "${languages[@]}"; do
     if [[ $code == cs ]]; then
         # Czech's times are written in form/panel.h; measured the same way they come out
         # within 50 ms of them.
-        echo "make_media: Czech cues measured at" $times "ms"
+        echo "make_media: Czech cues measured at $(paste -sd" " <<<"$times") ms"
     else
         pairs=
         while read -r start end; do
