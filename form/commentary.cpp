@@ -24,8 +24,8 @@ struct Recording {
 // the recordings, from the pauses it measures in each, and drawn the pictures.
 // make_media.sh: begin
 constexpr Recording kRecordings[] = {
-    {"sk", "AUDIO1-sk", 16100, {{300, 4700}, {4700, 8650}, {8650, 13400}, {13400, 15950}}},
-    {"en", "AUDIO1-en", 16060, {{300, 5100}, {5100, 9150}, {9150, 13200}, {13200, 15900}}},
+    {"sk", "AUDIO1-sk", 16100, {{300, 4650}, {4650, 8650}, {8650, 13400}, {13400, 15900}}},
+    {"en", "AUDIO1-en", 16060, {{300, 5100}, {5100, 9150}, {9150, 13150}, {13150, 15850}}},
     {"uk", "AUDIO1-uk", 14320, {{300, 3850}, {3850, 8100}, {8100, 11800}, {11800, 14150}}},
 };
 

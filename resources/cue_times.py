@@ -34,9 +34,11 @@ def fail(message):
 def pauses(samples, rate):
     """The first and last loud windows of 10 ms, and the clear pauses between (first window,
     length)."""
-    window = rate // 100
-    loud = [max(map(abs, samples[i:i + window]), default=0) >= QUIET
-            for i in range(0, len(samples), window)]
+    # Window i holds the samples from i * rate / 100 on, so that it starts at i * 10 ms at
+    # any rate, 22,050 Hz's odd half sample included.
+    count = -(-len(samples) * 100 // rate)
+    edges = [i * rate // 100 for i in range(count)] + [len(samples)]
+    loud = [max(map(abs, samples[a:b]), default=0) >= QUIET for a, b in zip(edges, edges[1:])]
     if True not in loud:
         fail("the recording is silent")
     first = loud.index(True)
