@@ -53,9 +53,10 @@ QString latin(std::string_view name)
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
-[[noreturn]] void missingPicture(const QString &name, form::Language language)
+// An error box's words in the language, naming what is missing.
+[[noreturn]] void missing(const form::Message &message, const QString &name, form::Language language)
 {
-    throw std::runtime_error(QString::fromStdU16String(form::fill(form::translate(language, form::words::kMissingPicture),
+    throw std::runtime_error(QString::fromStdU16String(form::fill(form::translate(language, message),
                                                                   {{u"name", name.toStdU16String()}}))
                                  .toStdString());
 }
@@ -64,7 +65,7 @@ QByteArray resourceBytes(const QString &path, form::Language language)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        missingPicture(path, language);
+        missing(form::words::kMissingPicture, path, language);
     return file.readAll();
 }
 
@@ -310,7 +311,7 @@ QImage TForm1::loadPicture(const std::string &name) const
     const QString bitmap = base + QStringLiteral(".bmp");
     if (QFile::exists(bitmap))
         return toolkit::decodeBitmap(resourceBytes(bitmap, language), bitmap, language);
-    missingPicture(base, language);
+    missing(form::words::kMissingPicture, base, language);
 }
 
 toolkit::TImage *TForm1::makeHolder(std::string_view name, const std::string &shown, bool decodeNow)
@@ -534,10 +535,7 @@ void TForm1::Image6Click()
         const QString name = QStringLiteral(":/") + latin(m_description.commentary->recording) + QStringLiteral(".wav");
         const QResource clip(name);
         if (!clip.isValid())
-            throw std::runtime_error(QString::fromStdU16String(
-                                         form::fill(form::translate(m_description.language, form::words::kMissingResource),
-                                                    {{u"name", name.toStdU16String()}}))
-                                         .toStdString());
+            missing(form::words::kMissingResource, name, m_description.language);
         m_commentary = clip.compressionAlgorithm() == QResource::NoCompression
                            ? QByteArray::fromRawData(reinterpret_cast<const char *>(clip.data()),
                                                      static_cast<qsizetype>(clip.size()))

@@ -40,6 +40,7 @@ class Diagram;
 class TForm1 : public toolkit::Form
 {
 public:
+    // In host.language, the pupil's language.
     explicit TForm1(toolkit::Host &host, QWidget *parent = nullptr);
 
     static constexpr int ClientWidth = form::panel::kWidth;
