@@ -138,20 +138,20 @@ struct Group {
     std::span<const Caption> rows;   // the first reads it; the rest are its pieces
     const Caption *words = nullptr;  // the row that carries its words
     int x = 0;                       // its leftmost row's left edge
-    int baseline = 0;                // the words' baseline
-    int top = 0;                     // the words' line, for what stands beside it
+    int baseline = 0;                // where its first row stands, and every piece but subscripts
+    int top = 0;                     // its first row's line, for what stands beside it
     int bottom = 0;
     FontSpec fonts[kPieces]{};       // each piece's font at the design's size
     int subscriptDrop = 0;           // how far a subscript's baseline stands below the others'
     int right = 0;                   // where its room ends
-    int pitch = kHeight;             // how far the next caption above or below stands
+    int pitch = kHeight;             // how far the nearest baseline above or below it is
 };
 
 FontSpec fontOfPiece(const Group &g, Piece piece) { return g.fonts[int(piece)]; }
 
-// Where a caption's words stand on a design of this size when the design has no such piece
-// in that caption: the proportions of the design's first formula, 27 pixels with subscripts
-// of 13 set 3 pixels lower, and a set sign of 27 beside words of 21.
+// A piece that the design's caption does not have, in the proportions of the design's
+// others: subscripts of 13 pixels beside words of 27 (set 3 lower), the Greek letter as
+// large as the words, a set sign of 27 beside words of 21.
 FontSpec defaultFont(Piece piece, FontSpec words)
 {
     const auto scaled = [&](int pixels, int of) { return std::max(1, (words.pixels * pixels + of / 2) / of); };
@@ -336,9 +336,10 @@ std::vector<PlacedCaption> place(const Group &g, const std::vector<Run> &runs, i
     right = g.x;
     for (const Run &run : runs) {
         FontSpec font = scaled(fontOfPiece(g, run.piece), pixels, designPixels);
-        // The Symbol face's line is a third taller than its em: a sign larger than the words,
-        // as the design's set sign is, stays no taller than the captions are apart, so that
-        // the signs of stacked conditions stay clear of each other.
+        // The Symbol face's line is a fifth taller than its em: a sign larger than the words,
+        // as the design's set sign is, gets no taller than the captions are apart, so that
+        // the signs of stacked conditions stay clear of each other (the design's own overlap
+        // by two pixels).
         if (run.piece == Piece::Eta || run.piece == Piece::Element) {
             while (font.pixels > 1 && line(font).height > g.pitch)
                 --font.pixels;

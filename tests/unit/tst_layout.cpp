@@ -286,16 +286,21 @@ void TestLayout::labelsAreAsLaidOut()
     }
 }
 
-// A caption keeps the design's size unless its words need the room; the pseudo-language's,
-// a third longer, must shrink some.
+// A caption keeps the design's size unless its words need the room, and shrinks as a
+// whole: all its words at one size. The pseudo-language's, a third longer, must shrink some.
 void TestLayout::onlyLongCaptionsShrink()
 {
     for (const form::LanguageInfo &info : form::kLanguages) {
+        std::map<int, int> wordsPixels;
         for (const panel::PlacedCaption &c : panel::captions(info.language)) {
             const panel::Caption &row = designRow(c.name);
             if (row.text == u"K" || row.text == u"%" || row.name == "Label3" || row.name == "Label5"
                 || row.name == "Label4" || row.name == "Label6")
                 QVERIFY2(c.font.pixels == panel::fontSpec(row.font).pixels, qPrintable(describe(c)));
+            if (c.font.typeface == panel::Typeface::Narrow && !isDigits(c.text)) {
+                const auto [at, fresh] = wordsPixels.emplace(groupOf(c.name), c.font.pixels);
+                QVERIFY2(fresh || at->second == c.font.pixels, qPrintable(describe(c)));
+            }
         }
     }
     int smaller = 0;
