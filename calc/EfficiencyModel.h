@@ -47,15 +47,6 @@ std::string FormatTwoDecimals(const Extended &x, std::string_view decimalSeparat
 std::string EvaluateVariant(TCalcVariant variant, double T1, double T2, double E,
                             std::string_view decimalSeparator = ".");
 
-// What EvaluateVariant's text is: a number, or which of its three words. A caller that
-// shows the words in another language reads this rather than comparing texts.
-enum TResultKind {
-    rkNumber,       // the digits
-    rkError,        // "CHYBA": a limit failed
-    rkImpossible,   // "Nelze": T1 computed with E exactly 100
-    rkZeroKelvin,   // "0K - Nelze": T2 computed with E exactly 100
-};
-
 struct TEvaluation {
     TResultKind kind;
     std::string digits;   // with rkNumber only: FormatTwoDecimals of the result

@@ -4,9 +4,24 @@
 
 namespace form {
 
-Calculator::Calculator(std::u16string decimalSeparator)
-    : m_look(variantLook(calc::cvT1T2)), m_separator(std::move(decimalSeparator))
+Calculator::Calculator(std::u16string decimalSeparator, Language language)
+    : m_look(variantLook(calc::cvT1T2)), m_separator(std::move(decimalSeparator)), m_language(language)
 {
+}
+
+void Calculator::setLanguage(Language language)
+{
+    m_language = language;
+    Entry &result = at(variantFields(m_variant).result);
+    if (!result.text.empty() && m_resultKind != calc::rkNumber) {
+        result.text = resultWord(m_resultKind, language);
+        result.caret = 0;
+    }
+}
+
+bool Calculator::resultIsNumber() const
+{
+    return m_resultKind == calc::rkNumber && !text(variantFields(m_variant).result).empty();
 }
 
 FieldTexts Calculator::texts() const
@@ -43,9 +58,10 @@ void Calculator::userChanged(Field field, std::u16string text, int caret)
 void Calculator::changed(Field field)
 {
     const Field result = variantFields(m_variant).result;
-    if (auto text = recalculatedResult(m_variant, field, texts(), m_separator)) {
+    if (auto computed = recalculated(m_variant, field, texts(), m_separator, m_language)) {
         m_white = true;
-        setText(result, std::move(*text));
+        m_resultKind = computed->kind;
+        setText(result, std::move(computed->text));
         at(result).caret = 0;   // a long result shows its first digits
     }
     if (inputMissing(m_variant, texts()))
@@ -166,7 +182,7 @@ std::u16string Calculator::takeAnnouncement()
         return {};
     m_resultChanged = false;
     const Field result = variantFields(m_variant).result;
-    return announcement(result, text(result));
+    return announcement(result, text(result), resultIsNumber(), m_language);
 }
 
 } // namespace form

@@ -15,7 +15,7 @@ namespace form {
 class Calculator
 {
 public:
-    explicit Calculator(std::u16string decimalSeparator = u".");
+    explicit Calculator(std::u16string decimalSeparator = u".", Language language = Language::Czech);
 
     calc::TCalcVariant variant() const { return m_variant; }
     const std::u16string &text(Field field) const { return m_fields[int(field)].text; }
@@ -28,6 +28,16 @@ public:
     // shown from its beginning, so its caret stands at 0. After a Beep, or typing swallowed
     // by the read-only field, nothing changed: the face may keep its own selection.
     int caret(Field field) const { return m_fields[int(field)].caret; }
+
+    // The language of the computed field's words ("CHYBA" in Czech, "ERROR" in English) and
+    // of the announcements. A change rewrites a word the computed field shows; a number stays.
+    Language language() const { return m_language; }
+    void setLanguage(Language language);
+    // Whether the computed field shows a number, rather than one of the model's words or
+    // nothing.
+    bool resultIsNumber() const;
+    // What the computed field shows when it is not empty: a number or which word.
+    calc::TResultKind resultKind() const { return m_resultKind; }
 
     // The separator of results from the next computation on.
     const std::u16string &decimalSeparator() const { return m_separator; }
@@ -93,6 +103,8 @@ private:
     std::u16string m_separator;
     bool m_white = false;
     bool m_resultChanged = false;
+    Language m_language;
+    calc::TResultKind m_resultKind = calc::rkNumber;   // of the computed field's last result
 };
 
 } // namespace form

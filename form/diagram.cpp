@@ -121,30 +121,33 @@ const char16_t *symbol(Field field)
     return u"η";
 }
 
-const char16_t *unit(Field field)
+// A number's unit as the diagram writes it after the number: " K", " %".
+std::u16string unit(Field field, Language language)
 {
-    return field == Field::E ? u" %" : u" K";
+    return u" " + std::u16string(translate(language, field == Field::E ? words::kPercent : words::kKelvin));
 }
 
 std::u16string reasonFor(calc::TCalcVariant variant, const Calculator &calculator)
 {
+    const Language language = calculator.language();
     const VariantFields fields = variantFields(variant);
-    std::u16string missing;
+    std::u16string_view missing[2];
+    int count = 0;
     for (Field input : {fields.firstInput, fields.secondInput}) {
-        if (!calculator.text(input).empty()) {
-            continue;
-        }
-        missing += missing.empty() ? u"" : u" a ";
-        missing += symbol(input);
+        if (calculator.text(input).empty())
+            missing[count++] = symbol(input);
     }
-    if (!missing.empty())
-        return u"Zadejte " + missing;
-    const std::u16string &result = calculator.text(fields.result);
-    if (result == u"0K - Nelze")
-        return u"0K - Nelze: při účinnosti 100 % by chladič musel mít 0 K";
-    if (result == u"Nelze")
-        return u"Nelze: účinnosti 100 % žádný stroj nedosáhne";
-    return result + u": zadané hodnoty nesplňují podmínky";
+    if (count == 1)
+        return fill(translate(language, words::kEnterOne), {{u"quantity", missing[0]}});
+    if (count == 2)
+        return fill(translate(language, words::kEnterTwo), {{u"first", missing[0]}, {u"second", missing[1]}});
+    // Not a number: the result shows one of the model's words, which names the reason.
+    const Message *reason = &words::kReasonLimits;
+    if (calculator.resultKind() == calc::rkZeroKelvin)
+        reason = &words::kReasonZeroKelvin;
+    else if (calculator.resultKind() == calc::rkImpossible)
+        reason = &words::kReasonImpossible;
+    return fill(translate(language, *reason), {{u"word", calculator.text(fields.result)}});
 }
 
 } // namespace
@@ -165,29 +168,31 @@ Diagram diagram(const Calculator &calculator)
         text[int(f)] = f == fields.result ? field : shown(number[int(f)], separator);
     }
 
+    const Language language = calculator.language();
     Diagram d;
+    d.language = language;
     for (Field f : {Field::T1, Field::T2, Field::E})
         d.quantities[int(f)] = std::u16string(symbol(f)) + u" = "
-                               + (text[int(f)].empty() ? u"?" : text[int(f)] + unit(f));
+                               + (text[int(f)].empty() ? u"?" : text[int(f)] + unit(f, language));
 
     const std::u16string &result = calculator.text(fields.result);
     const bool given = !calculator.text(fields.firstInput).empty() && !calculator.text(fields.secondInput).empty();
-    d.split = given && isResultNumber(result);
+    d.split = given && calculator.resultIsNumber();
 
     const std::u16string t1 = text[int(Field::T1)];
     const std::u16string t2 = text[int(Field::T2)];
     const std::u16string e = text[int(Field::E)];
     switch (variant) {
     case calc::cvT1T2:
-        d.formula = u"η = 1 − T₂/T₁";
+        d.formula = translate(language, words::kFormulaE);
         if (d.split)
-            d.formula += u" = 1 − " + t2 + u"/" + t1 + u" = " + e + u" %";
+            d.formula = fill(translate(language, words::kFormulaEWorked), {{u"T2", t2}, {u"T1", t1}, {u"eta", e}});
         break;
     case calc::cvT1E:
-        d.formula = u"T₂ = T₁ · (1 − η)";
+        d.formula = translate(language, words::kFormulaT2);
         break;
     case calc::cvT2E:
-        d.formula = u"T₁ = T₂ / (1 − η)";
+        d.formula = translate(language, words::kFormulaT1);
         break;
     }
 
@@ -196,7 +201,7 @@ Diagram diagram(const Calculator &calculator)
         if (given)
             d.formula += u" = " + result;
         d.sentence = d.reason;
-        d.marks[0] = {u"0 K", 0};
+        d.marks[0] = {u"0" + unit(Field::T1, language), 0};
         d.marks[1] = {u"T₂", 0};
         d.marks[2] = {u"T₁", 1};
         return d;
@@ -210,23 +215,23 @@ Diagram diagram(const Calculator &calculator)
     }
     if (variant != calc::cvT1T2) {
         const std::u16string fraction = shown(percentAsFraction(eta), separator);
-        if (variant == calc::cvT1E)
-            d.formula += u" = " + t1 + u" · (1 − " + fraction + u") = " + t2 + u" K";
-        else
-            d.formula += u" = " + t2 + u" / (1 − " + fraction + u") = " + t1 + u" K";
+        const Message &worked = variant == calc::cvT1E ? words::kFormulaT2Worked : words::kFormulaT1Worked;
+        d.formula = fill(translate(language, worked), {{u"T1", t1}, {u"T2", t2}, {u"fraction", fraction}});
     }
 
     d.work = std::clamp(calc::ReadFieldValue(eta) / 100, 0.0, 1.0);
     d.heat = 1 - d.work;
-    d.workShare = shown(eta, separator) + u" %";
-    d.heatShare = shown(hundredMinus(eta), separator) + u" %";
-    d.marks[0] = {u"0 K", 0};
-    d.marks[1] = {u"T₂ = " + t2 + u" K", d.heat};
-    d.marks[2] = {u"T₁ = " + t1 + u" K", 1};
+    const std::u16string percent = unit(Field::E, language);
+    const std::u16string kelvin = unit(Field::T1, language);
+    d.workShare = shown(eta, separator) + percent;
+    d.heatShare = shown(hundredMinus(eta), separator) + percent;
+    d.marks[0] = {u"0" + kelvin, 0};
+    d.marks[1] = {u"T₂ = " + t2 + kelvin, d.heat};
+    d.marks[2] = {u"T₁ = " + t1 + kelvin, 1};
     // The number the pupil asked for comes first, as the result field shows it; a listener
     // who hears only the start of the description still hears the answer.
-    d.sentence = d.quantities[int(fields.result)] + u". Z tepla Q₁ odebraného ohřívači se " + d.workShare
-                 + u" mění v práci W a " + d.heatShare + u" odchází do chladiče jako teplo Q₂";
+    d.sentence = fill(translate(language, words::kSentence),
+                      {{u"result", d.quantities[int(fields.result)]}, {u"work", d.workShare}, {u"heat", d.heatShare}});
     return d;
 }
 
@@ -279,14 +284,16 @@ double heightY(double height)
     return kZeroY - (kZeroY - kTopY) * height;
 }
 
-void axes(Drawing &d)
+void axes(Drawing &d, Language language)
 {
     rect(d, kAxisX - 1, 24, kAxisX + 1, kZeroY + 1, Paint::Axis);
     d.shapes.push_back({{{kAxisX - 6, 26}, {kAxisX + 6, 26}, {kAxisX, 12}}, Paint::Axis});
     rect(d, kAxisX - 1, kZeroY - 1, kAxisEnd, kZeroY + 1, Paint::Axis);
     d.shapes.push_back({{{kAxisEnd - 2, kZeroY - 6}, {kAxisEnd - 2, kZeroY + 6}, {kAxisEnd + 12, kZeroY}}, Paint::Axis});
-    label(d, kAxisX + 10, 26, 16, Anchor::Start, Paint::Text, u"T");
-    label(d, kAxisEnd + 18, kZeroY + 6, 16, Anchor::Start, Paint::Text, u"S");
+    label(d, kAxisX + 10, 26, 16, Anchor::Start, Paint::Text,
+          std::u16string(translate(language, words::kTemperatureAxis)));
+    label(d, kAxisEnd + 18, kZeroY + 6, 16, Anchor::Start, Paint::Text,
+          std::u16string(translate(language, words::kEntropyAxis)));
 }
 
 void mark(Drawing &d, const Diagram::Mark &mark, double labelY)
@@ -301,9 +308,11 @@ void mark(Drawing &d, const Diagram::Mark &mark, double labelY)
 Drawing draw(const Diagram &diagram)
 {
     Drawing d;
-    d.name = u"Diagram";
+    const Language language = diagram.language;
+    const auto word = [language](const Message &m) { return std::u16string(translate(language, m)); };
+    d.name = word(words::kDiagram);
     d.description = diagram.sentence;
-    axes(d);
+    axes(d, language);
     mark(d, diagram.marks[0], heightY(0));
     label(d, Drawing::kWidth / 2.0, kFormulaY, fitted(18, diagram.formula, Drawing::kWidth - 16), Anchor::Middle,
           Paint::Text, diagram.formula);
@@ -321,9 +330,9 @@ Drawing draw(const Diagram &diagram)
     rect(d, kCycleLeft, t2, kCycleRight, kZeroY, Paint::Waste);
     const double middle = (kCycleLeft + kCycleRight) / 2;
     if (t2 - kTopY >= 20)
-        label(d, middle, (kTopY + t2) / 2 + 6, 16, Anchor::Middle, Paint::Ink, u"W");
+        label(d, middle, (kTopY + t2) / 2 + 6, 16, Anchor::Middle, Paint::Ink, word(words::kWork));
     if (kZeroY - t2 >= 20)
-        label(d, middle, (t2 + kZeroY) / 2 + 6, 16, Anchor::Middle, Paint::Ink, u"Q₂");
+        label(d, middle, (t2 + kZeroY) / 2 + 6, 16, Anchor::Middle, Paint::Ink, word(words::kHeatOut));
     // T₂'s words keep clear of the other two marks' words; its tick stays where it belongs.
     mark(d, diagram.marks[1], std::clamp(t2, heightY(1) + 15, heightY(0) - 15));
     mark(d, diagram.marks[2], heightY(1));
@@ -341,11 +350,14 @@ Drawing draw(const Diagram &diagram)
     d.shapes.push_back({{{kSplitX - 8, kZeroY}, {kSplitX + waste + 8, kZeroY}, {kSplitX + waste / 2, kZeroY + 20}},
                         Paint::Waste});
 
-    label(d, (kFlowLeft + kSplitX) / 2, kFlowTop - 10, 14, Anchor::Middle, Paint::Text, u"Q₁ = 100 %");
-    label(d, kFlowLeft - 8, kFlowTop + kFlow / 2 + 5, 14, Anchor::End, Paint::Text, u"Ohřívač T₁");
-    label(d, (kSplitX + kWorkEnd) / 2, kFlowTop - 10, 14, Anchor::Middle, Paint::Text, u"W = " + diagram.workShare);
-    label(d, kSplitX - 10, kZeroY - 8, 14, Anchor::End, Paint::Text, u"Q₂ = " + diagram.heatShare);
-    label(d, kSplitX + waste + 14, kZeroY + 14, 14, Anchor::Start, Paint::Text, u"Chladič T₂");
+    const std::u16string percent = u" " + word(words::kPercent);
+    label(d, (kFlowLeft + kSplitX) / 2, kFlowTop - 10, 14, Anchor::Middle, Paint::Text,
+          word(words::kHeatIn) + u" = 100" + percent);
+    label(d, kFlowLeft - 8, kFlowTop + kFlow / 2 + 5, 14, Anchor::End, Paint::Text, word(words::kHeater));
+    label(d, (kSplitX + kWorkEnd) / 2, kFlowTop - 10, 14, Anchor::Middle, Paint::Text,
+          word(words::kWork) + u" = " + diagram.workShare);
+    label(d, kSplitX - 10, kZeroY - 8, 14, Anchor::End, Paint::Text, word(words::kHeatOut) + u" = " + diagram.heatShare);
+    label(d, kSplitX + waste + 14, kZeroY + 14, 14, Anchor::Start, Paint::Text, word(words::kCooler));
     return d;
 }
 

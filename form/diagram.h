@@ -53,6 +53,9 @@ struct Diagram {
     // split, the reason, as the picture gives it.
     std::u16string sentence;
 
+    // The language of its words, which draw() writes too.
+    Language language = Language::Czech;
+
     friend bool operator==(const Diagram &, const Diagram &) = default;
 };
 

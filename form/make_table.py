@@ -37,7 +37,7 @@ def pseudo(text):
             run = 0
             continue
         following = text[i + 1] if i + 1 < len(text) else ""
-        if c.isalpha() and following not in SUBSCRIPTS:
+        if c.isalpha() and not (following and following in SUBSCRIPTS):
             shown = ACCENTED.get(c, c)
             out.append(shown)
             run += 1

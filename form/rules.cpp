@@ -296,11 +296,33 @@ std::optional<std::u16string> recalculatedResult(calc::TCalcVariant variant, Fie
                                                  const FieldTexts &texts,
                                                  std::u16string_view decimalSeparator)
 {
+    if (auto result = recalculated(variant, changed, texts, decimalSeparator, Language::Czech))
+        return std::move(result->text);
+    return std::nullopt;
+}
+
+std::optional<Result> recalculated(calc::TCalcVariant variant, Field changed, const FieldTexts &texts,
+                                   std::u16string_view decimalSeparator, Language language)
+{
     if (changed == variantFields(variant).result)
         return std::nullopt;   // a change of the result never recomputes
     const auto read = [](const std::u16string &text) { return calc::ReadFieldValue(toUtf8(text)); };
-    return toUtf16(calc::EvaluateVariant(variant, read(texts.t1), read(texts.t2), read(texts.e),
-                                         toUtf8(decimalSeparator)));
+    calc::TEvaluation evaluation = calc::Evaluate(variant, read(texts.t1), read(texts.t2), read(texts.e),
+                                                  toUtf8(decimalSeparator));
+    if (evaluation.kind == calc::rkNumber)
+        return Result{evaluation.kind, toUtf16(evaluation.digits)};
+    return Result{evaluation.kind, std::u16string(resultWord(evaluation.kind, language))};
+}
+
+std::u16string_view resultWord(calc::TResultKind kind, Language language)
+{
+    switch (kind) {
+    case calc::rkImpossible: return translate(language, words::kImpossible);
+    case calc::rkZeroKelvin: return translate(language, words::kZeroKelvin);
+    case calc::rkError:
+    case calc::rkNumber: break;
+    }
+    return translate(language, words::kError);
 }
 
 bool inputMissing(calc::TCalcVariant variant, const FieldTexts &texts)
@@ -320,27 +342,16 @@ VariantLook variantLook(calc::TCalcVariant variant)
     return look;
 }
 
-bool isResultNumber(std::u16string_view text)
-{
-    return !text.empty() && std::none_of(text.begin(), text.end(), [](char16_t c) {
-        return (c >= u'A' && c <= u'Z' && c != u'E') || (c >= u'a' && c <= u'z') || c == u' ';
-    });
-}
-
-std::u16string announcement(Field result, std::u16string_view text)
+std::u16string announcement(Field result, std::u16string_view text, bool number, Language language)
 {
     if (text.empty())
         return {};
-    const auto [name, unit] = panel::quantity(result);
-    const bool number = isResultNumber(text);
-    std::u16string words(name);
-    words += number ? u" " : u": ";
-    words += text;
-    if (number) {
-        words += u' ';
-        words += unit;
-    }
-    return words;
+    const std::u16string_view name = translate(language, panel::quantity(result).name);
+    if (!number)
+        return fill(translate(language, words::kSaysWord), {{u"quantity", name}, {u"word", text}});
+    const Message unit = result == Field::E ? words::kPercent : words::kKelvin;
+    return fill(translate(language, words::kSaysNumber),
+                {{u"quantity", name}, {u"value", text}, {u"unit", translate(language, unit)}});
 }
 
 } // namespace form

@@ -7,6 +7,7 @@
 // fields hold them, so carets and lengths count the same units on every face.
 
 #include "calc/Variant.h"
+#include "form/words.h"
 
 #include <optional>
 #include <string>
@@ -114,6 +115,18 @@ std::optional<std::u16string> recalculatedResult(calc::TCalcVariant variant, Fie
                                                  const FieldTexts &texts,
                                                  std::u16string_view decimalSeparator);
 
+// The same recalculation as a kind and the text in the pupil's language: the digits, or the
+// model's word translated ("CHYBA" stays "CHYBA" in Czech, is "ERROR" in English).
+struct Result {
+    calc::TResultKind kind;
+    std::u16string text;
+};
+std::optional<Result> recalculated(calc::TCalcVariant variant, Field changed, const FieldTexts &texts,
+                                   std::u16string_view decimalSeparator, Language language);
+
+// The word of a result kind other than a number, in the language.
+std::u16string_view resultWord(calc::TResultKind kind, Language language);
+
 // The empty-input rule: true when an input of the variant is empty; the result is emptied.
 bool inputMissing(calc::TCalcVariant variant, const FieldTexts &texts);
 
@@ -141,11 +154,9 @@ inline constexpr Field kEmptyingOrder[3] = {Field::E, Field::T1, Field::T2};
 //   E, "50,00"      -> "Účinnost 50,00 %"      T2, "CHYBA"      -> "Chladič T₂: CHYBA"
 //   T1, "300.00"    -> "Ohřívač T₁ 300.00 K"   T2, "0K - Nelze" -> "Chladič T₂: 0K - Nelze"
 //   E, ""           -> ""
-std::u16string announcement(Field result, std::u16string_view text);
-
-// Whether a computed field's text is a number rather than one of the model's error words
-// ("CHYBA", "Nelze", "0K - Nelze"): a result is digits, its separator, a sign and perhaps an
-// exponent's E; the words have other letters. An empty text is no number.
-bool isResultNumber(std::u16string_view text);
+// `number` tells a number from a word (the kind the recalculation gave), in the language's
+// words and order.
+std::u16string announcement(Field result, std::u16string_view text, bool number,
+                            Language language = Language::Czech);
 
 } // namespace form

@@ -29,8 +29,10 @@ set(form_sources
     ${CMAKE_CURRENT_LIST_DIR}/Calculator.cpp ${CMAKE_CURRENT_LIST_DIR}/Calculator.h
     ${CMAKE_CURRENT_LIST_DIR}/diagram.cpp ${CMAKE_CURRENT_LIST_DIR}/diagram.h
     ${CMAKE_CURRENT_LIST_DIR}/panel.cpp ${CMAKE_CURRENT_LIST_DIR}/panel.h
+    ${CMAKE_CURRENT_LIST_DIR}/words.cpp ${CMAKE_CURRENT_LIST_DIR}/words.h
     ${CMAKE_CURRENT_LIST_DIR}/layout.cpp ${CMAKE_CURRENT_LIST_DIR}/layout.h
     ${CMAKE_CURRENT_LIST_DIR}/advances.h ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/words.cpp ${CMAKE_CURRENT_LIST_DIR}/words.h
+    ${CMAKE_CURRENT_LIST_DIR}/commentary.cpp ${CMAKE_CURRENT_LIST_DIR}/commentary.h
+    ${CMAKE_CURRENT_LIST_DIR}/view.cpp ${CMAKE_CURRENT_LIST_DIR}/view.h
     ${CMAKE_CURRENT_LIST_DIR}/translations.h ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utf.cpp ${CMAKE_CURRENT_LIST_DIR}/utf.h)

@@ -509,7 +509,10 @@ void TestForm::announcement()
     QFETCH(int, field);
     QFETCH(QString, text);
     QFETCH(QString, words);
-    QCOMPARE(q(form::announcement(Field(field), text.toStdU16String())), words);
+    // The kind the recalculation gave: the model's words are no numbers.
+    const bool number = !text.isEmpty() && !text.contains(QLatin1Char(' ')) && text != QLatin1String("CHYBA")
+                        && text != QLatin1String("Nelze");
+    QCOMPARE(q(form::announcement(Field(field), text.toStdU16String(), number)), words);
 }
 
 void TestForm::announcementOncePerPause()
