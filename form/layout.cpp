@@ -209,6 +209,16 @@ std::vector<Group> designGroups()
 constexpr int kMargin = 8;
 constexpr int kGap = 4;
 
+// Captions that stand one below the other at one size in the design, as the variants and
+// the conditions do, keep one size, and so do their signs.
+bool sameColumn(const Group &a, const Group &b)
+{
+    const FontSpec wordsA = fontOfPiece(a, Piece::Words);
+    const FontSpec wordsB = fontOfPiece(b, Piece::Words);
+    return std::abs(a.x - b.x) <= 1 && a.right == b.right && wordsA.typeface == wordsB.typeface
+           && wordsA.pixels == wordsB.pixels;
+}
+
 // A caption's room reaches to the first caption or control that stands to its right on
 // its line, or to the panel's margin. The click area over a variant's caption is meant to
 // lie under it.
@@ -230,6 +240,12 @@ void measureRooms(std::vector<Group> &groups)
         for (const Group &other : groups) {
             if (other.x < g.right && g.x < other.right && !besideLine(g, other.top, other.bottom))
                 g.pitch = std::min(g.pitch, std::abs(other.baseline - g.baseline));
+        }
+    }
+    for (Group &g : groups) {
+        for (const Group &other : groups) {
+            if (sameColumn(g, other))
+                g.pitch = std::min(g.pitch, other.pitch);
         }
     }
 }
@@ -376,26 +392,41 @@ std::vector<PlacedCaption> captions(Language language)
                            std::u16string(c.formula)});
         return out;
     }
-    for (const Group &g : groups()) {
-        const Caption &head = g.rows.front();
-        const std::u16string_view message = messageOf(language, head);
-        const std::vector<Run> runs = runsOf(message);
-        std::vector<PlacedCaption> placed;
-        int right = 0;
+    const std::vector<Group> &all = groups();
+    std::vector<std::u16string_view> messages;
+    std::vector<std::vector<Run>> runs;
+    std::vector<int> sizes;
+    for (const Group &g : all) {
+        messages.push_back(messageOf(language, g.rows.front()));
+        runs.push_back(runsOf(messages.back()));
         // The largest size that fits, down to half the design's, below which the words would
         // no longer read from the back of a class: a caption too long even there is still
         // drawn whole, past its room, and the tests say so.
         const int design = fontOfPiece(g, Piece::Words).pixels;
-        for (int pixels = design; pixels >= (design + 1) / 2; --pixels) {
-            placed = place(g, runs, pixels, right);
+        int pixels = design;
+        for (int right = 0; pixels > (design + 1) / 2; --pixels) {
+            place(g, runs.back(), pixels, right);
             if (right <= g.right)
                 break;
         }
+        sizes.push_back(pixels);
+    }
+    // A column takes the smallest size any of its captions needs.
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            if (sameColumn(all[i], all[j]))
+                sizes[i] = std::min(sizes[i], sizes[j]);
+        }
+    }
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        int right = 0;
+        std::vector<PlacedCaption> placed = place(all[i], runs[i], sizes[i], right);
         if (placed.empty())
             continue;
+        const Caption &head = all[i].rows.front();
         placed.front().reading = head.reading;
         if (head.reading == Reading::Formula)
-            placed.front().formula = std::u16string(message);
+            placed.front().formula = std::u16string(messages[i]);
         for (PlacedCaption &c : placed)
             out.push_back(std::move(c));
     }

@@ -286,8 +286,9 @@ void TestLayout::labelsAreAsLaidOut()
     }
 }
 
-// A caption keeps the design's size unless its words need the room, and shrinks as a
-// whole: all its words at one size. The pseudo-language's, a third longer, must shrink some.
+// A caption keeps the design's size unless its words, or those of a caption in its column,
+// need the room, and shrinks as a whole: all its words at one size. The pseudo-language's,
+// a third longer, must shrink some.
 void TestLayout::onlyLongCaptionsShrink()
 {
     for (const form::LanguageInfo &info : form::kLanguages) {
@@ -307,6 +308,15 @@ void TestLayout::onlyLongCaptionsShrink()
     for (const panel::PlacedCaption &c : panel::captions(Language::Pseudo))
         smaller += c.font.pixels < panel::fontSpec(designRow(c.name).font).pixels;
     QVERIFY(smaller > 0);
+
+    // The three variants stand in one column, at one size.
+    for (const form::LanguageInfo &info : form::kLanguages) {
+        std::map<std::string_view, int> pixels;
+        for (const panel::PlacedCaption &c : panel::captions(info.language))
+            pixels.emplace(headOf(c.name).name, c.font.pixels);
+        QCOMPARE(pixels["Label16"], pixels["Label17"]);
+        QCOMPARE(pixels["Label17"], pixels["Label18"]);
+    }
 }
 
 void TestLayout::widthsAreQtsWidths_data()
