@@ -10,7 +10,11 @@
 //
 // A face draws each PlacedCaption as it draws a Caption: a label at (x, y) in the typeface,
 // pixel size and slant of `font`, as tall as line(font).height with the baseline at
-// line(font).baseline from its top, its text drawn without kerning.
+// line(font).baseline from its top, and as wide as its text. In every language but Czech
+// the text is drawn without kerning (Qt and browsers kern unless told not to, GDI does
+// not): the widths here add up the characters' advances alone. Czech is drawn as it
+// always was. Several captions may carry one name: a caption's words on both sides of a
+// subscript.
 
 #include "form/panel.h"
 #include "form/words.h"
