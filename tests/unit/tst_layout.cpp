@@ -352,6 +352,12 @@ void TestLayout::widthsAreQtsWidths()
     const int qt = QFontMetrics(drawnFont(spec)).horizontalAdvance(text);
     QVERIFY2(std::abs(panel::hintedWidth(spec, u) - qt) <= 1, qPrintable(QStringLiteral("%1 against Qt's %2").arg(panel::hintedWidth(spec, u)).arg(qt)));
     QVERIFY(panel::width(spec, u) >= qt);
+    // A browser adds up the advances unrounded, and a scaled face all but so.
+    QFont unhinted = drawnFont(spec);
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    const qreal exact = QFontMetricsF(unhinted).horizontalAdvance(text);
+    QVERIFY2(panel::width(spec, u) >= exact && panel::width(spec, u) < exact + 1 + text.size() / 2.0,
+             qPrintable(QStringLiteral("%1 against %2 unhinted").arg(panel::width(spec, u)).arg(exact)));
     for (QChar c : text)
         QVERIFY(panel::measured(spec, c.unicode()));
 }
