@@ -109,6 +109,14 @@ QString shownWords(std::u16string_view text)
     return out;
 }
 
+// Every language, the pseudo-language among them.
+void addLanguages()
+{
+    QTest::addColumn<Language>("language");
+    for (const form::LanguageInfo &info : form::kLanguages)
+        QTest::newRow(std::string(info.code).c_str()) << info.language;
+}
+
 } // namespace
 
 class TestLayout : public QObject
@@ -117,14 +125,13 @@ class TestLayout : public QObject
 
 private slots:
     void czechIsTheDesign();
-    void languages_data();
-    void captionsStayApartAndInside_data() { languages_data(); }
+    void captionsStayApartAndInside_data() { addLanguages(); }
     void captionsStayApartAndInside();
-    void subscriptsFollowTheirLetters_data() { languages_data(); }
+    void subscriptsFollowTheirLetters_data() { addLanguages(); }
     void subscriptsFollowTheirLetters();
-    void everyWordIsShownAndReadOnce_data() { languages_data(); }
+    void everyWordIsShownAndReadOnce_data() { addLanguages(); }
     void everyWordIsShownAndReadOnce();
-    void labelsAreAsLaidOut_data() { languages_data(); }
+    void labelsAreAsLaidOut_data() { addLanguages(); }
     void labelsAreAsLaidOut();
     void onlyLongCaptionsShrink();
     void widthsAreQtsWidths_data();
@@ -151,13 +158,6 @@ void TestLayout::czechIsTheDesign()
         QCOMPARE(p.reading, c.reading);
         QCOMPARE(q(p.formula), q(c.formula));
     }
-}
-
-void TestLayout::languages_data()
-{
-    QTest::addColumn<Language>("language");
-    for (const form::LanguageInfo &info : form::kLanguages)
-        QTest::newRow(std::string(info.code).c_str()) << info.language;
 }
 
 // No caption over another, over a control (but the click area meant to lie under a
@@ -270,11 +270,9 @@ void TestLayout::labelsAreAsLaidOut()
     QFETCH(Language, language);
     QWidget panelWidget;
     for (const panel::PlacedCaption &c : panel::captions(language)) {
-        toolkit::Label label(&panelWidget, q(c.text), language == Language::Czech ? [&] {
-            QFont f = qtFont(c.font);
-            f.setKerning(true);   // the design's captions as the window draws them today
-            return f;
-        }() : qtFont(c.font), c.transparent);
+        QFont font = qtFont(c.font);
+        font.setKerning(language == Language::Czech);   // the design's captions as they always were
+        toolkit::Label label(&panelWidget, q(c.text), font, c.transparent);
         const panel::Rect box = panel::box(c);
         QVERIFY2(label.width() <= box.width, qPrintable(describe(c) + QStringLiteral(": %1").arg(label.width())));
         QVERIFY2(label.width() >= panel::hintedWidth(c.font, c.text) - (language == Language::Czech ? 2 : 0),
