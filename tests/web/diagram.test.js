@@ -275,8 +275,10 @@ test('#diagram opens the page with the diagram on; the button turns it off and o
     await page.waitForFunction(() => window.carnot && window.carnot.ready);
     assert.deepEqual(await state(), { pressed: 'false', hash: '', shown: false });
 
-    // By keyboard: after the panel's last control comes the button.
+    // By keyboard: after the panel's last control come the language menu and the button.
     await page.focus('#Image5');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'language');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'diagram-button');
     await page.keyboard.press('Space');

@@ -720,6 +720,13 @@
         diagramButton.addEventListener('click', () => showDiagram(!diagramOn));
         window.addEventListener('hashchange', () => showDiagram(addressWords().includes('diagram')));
         languageMenu.addEventListener('change', chooseLanguage);
+        // Chromium draws a menu's text in the typeface it had when first laid out, and not
+        // again once the page's own has loaded: the menu is laid out anew then.
+        document.fonts.ready.then(() => {
+            languageMenu.style.display = 'none';
+            void languageMenu.offsetWidth;
+            languageMenu.style.display = '';
+        });
     }
 
     // The core: start.js loaded its script before this one and compiles its WebAssembly.
