@@ -47,6 +47,7 @@
 //                               drawn smaller than their row's font
 //   {{stacked}}                 the captions' and controls' places in the one-column layout
 //   {{colours}}                 the fields' text colours as the form opens
+//   {{band textPixels}}         the size of the commentary's words in the band
 //   {{diagram}}                 the diagram's name, which its button shows
 //   {{paints}}                  the CSS rules of the diagram's paints, each its colour (fill
 //                               and stroke: the page's style says which shapes have a stroke)
@@ -469,6 +470,8 @@ public:
             return std::string(m_d.commentary->recording) + ".wav";
         if (what == "diagram")
             return escaped(translate(m_language, form::words::kDiagram));
+        if (what == "band" && arg(1) == "textPixels")
+            return std::to_string(m_d.band.textPixels);
         if (what == "paints")
             return paints();
         if (what == "style") {

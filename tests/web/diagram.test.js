@@ -185,7 +185,7 @@ test('the Diagram button stands clear of the commentary\'s words', async () => {
             const captions = document.getElementById('captions');
             const out = [];
             for (const cue of document.querySelectorAll('#transcript span')) {
-                captions.textContent = cue.textContent;
+                window.carnot.showWords(cue.textContent);
                 const button = document.getElementById('diagram-button').getBoundingClientRect();
                 const range = document.createRange();
                 range.selectNodeContents(captions);
@@ -194,7 +194,7 @@ test('the Diagram button stands clear of the commentary\'s words', async () => {
                         out.push(cue.textContent);
                 }
             }
-            captions.textContent = '';
+            window.carnot.showWords('');
             return out;
         });
         assert.deepEqual(overlaps, [], `${viewport.width} x ${viewport.height}`);

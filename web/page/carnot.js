@@ -604,9 +604,7 @@
     // the play button says that it plays.
     let captioning = 0;
     function showCaption() {
-        const text = view ? view.cue(Math.round(commentary.currentTime * 1000)) : '';
-        if (captions.textContent !== text)
-            captions.textContent = text;
+        showWords(view ? view.cue(Math.round(commentary.currentTime * 1000)) : '');
         captioning = requestAnimationFrame(showCaption);
     }
     function playing(on) {
@@ -615,8 +613,36 @@
         if (on)
             showCaption();
         else
-            captions.textContent = '';
+            showWords('');
     }
+
+    // The words stand on one line in the middle of the band, between the language menu and
+    // the Diagram button at its ends (in the one-column layout both stand below them, and
+    // the words wrap). Words too long for that room, as a language may have them, are
+    // drawn smaller until they fit; every Czech cue has the band's own size.
+    function showWords(text) {
+        if (captions.textContent === text)
+            return;
+        captions.textContent = text;
+        captions.style.fontSize = '';
+        if (!text)
+            return;
+        const range = document.createRange();
+        range.selectNodeContents(captions);
+        const words = range.getBoundingClientRect();
+        const centre = (words.left + words.right) / 2;
+        let half = Infinity;
+        for (const end of [languageMenu, diagramButton]) {
+            const r = end.getBoundingClientRect();
+            if (r.top < words.bottom && r.bottom > words.top)
+                half = Math.min(half, r.left >= centre ? r.left - centre : centre - r.right);
+        }
+        if (words.width / 2 > half) {
+            const pixels = Number($('band').dataset.textPixels);
+            captions.style.fontSize = `calc(${(pixels * 2 * half / words.width).toFixed(3)} * var(--u))`;
+        }
+    }
+    page.showWords = showWords;
 
     // Play starts the recording again from its beginning, also while it plays.
     function playCommentary() {
