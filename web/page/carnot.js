@@ -126,6 +126,10 @@
     let diagram = null;          // the SVG and its description, once made
     let diagramOn = false;
     let diagramStyle = null;     // resolves once diagram.css and its typeface are there
+    // A phone in portrait, where the one-column layout is as narrow as the column: the
+    // diagram's two pictures stand one above the other there, so that its words stay large
+    // enough to read (the core's stacked arrangement).
+    const stackedDiagram = matchMedia('(max-width: 584.98px)');
 
     // Resolves to whether the style is there; one that failed (offline before the service
     // worker kept it) is asked for again the next time.
@@ -202,10 +206,10 @@
             return;
         const drawn = diagram.drawn || { shapes: [], labels: [] };
         const { svg, shapes, labels, description } = diagram;
-        if (!diagram.drawn) {
+        if (drawing.width !== drawn.width || drawing.height !== drawn.height)
             svg.setAttribute('viewBox', `0 0 ${drawing.width} ${drawing.height}`);
+        if (!diagram.drawn)
             svg.setAttribute('aria-label', drawing.name);
-        }
         drawItems(shapes, 'polygon', drawing.shapes, drawn.shapes, drawShape);
         drawItems(labels, 'text', drawing.labels, drawn.labels, drawLabel);
         if (drawing.description !== drawn.description)
@@ -241,7 +245,7 @@
             if (!diagramOn || page.ended)
                 return;
             if (view && !shown.drawing) {
-                view.showDiagram();
+                view.showDiagram(stackedDiagram.matches);
                 shown = JSON.parse(view.snapshot());
             }
             makeDiagram();
@@ -746,6 +750,12 @@
         diagramButton.addEventListener('click', () => showDiagram(!diagramOn));
         window.addEventListener('hashchange', () => showDiagram(addressWords().includes('diagram')));
         languageMenu.addEventListener('change', chooseLanguage);
+        stackedDiagram.addEventListener('change', () => {
+            if (view && shown.drawing) {
+                view.showDiagram(stackedDiagram.matches);
+                render(view.snapshot());
+            }
+        });
         // Chromium draws a menu's text in the typeface it had when first laid out, and not
         // again once the page's own has loaded: the menu is laid out anew then.
         document.fonts.ready.then(() => {
@@ -773,7 +783,7 @@
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
         view = new core.View(language, separator);
         if (diagramOn)
-            view.showDiagram();
+            view.showDiagram(stackedDiagram.matches);
         opening = shown = JSON.parse(view.snapshot());
         // From here on the glue hears every event itself.
         held.on = false;
