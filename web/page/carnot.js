@@ -642,8 +642,9 @@
                 half = Math.min(half, r.left >= centre ? r.left - centre : centre - r.right);
         }
         if (words.width / 2 > half) {
+            // A little under the room: the width of a text is not quite in proportion to its size.
             const pixels = Number($('band').dataset.textPixels);
-            captions.style.fontSize = `calc(${(pixels * 2 * half / words.width).toFixed(3)} * var(--u))`;
+            captions.style.fontSize = `calc(${(0.98 * pixels * 2 * half / words.width).toFixed(3)} * var(--u))`;
         }
     }
     page.showWords = showWords;
