@@ -47,7 +47,10 @@
 //                               drawn smaller than their row's font
 //   {{stacked}}                 the captions' and controls' places in the one-column layout
 //   {{colours}}                 the fields' text colours as the form opens
-//   {{band textPixels}}         the size of the commentary's words in the band
+//   {{band WHAT}}               the band under the panel: its height, textPixels (the size
+//                               of the commentary's words), top and side (their room)
+//   {{panel WHAT}}              width, height+band, height+band+diagram: the stack's sizes
+//   {{diagram height}}          the wide diagram's height
 //   {{diagram}}                 the diagram's name, which its button shows
 //   {{paints}}                  the CSS rules of the diagram's paints, each its colour (fill
 //                               and stroke: the page's style says which shapes have a stroke)
@@ -468,10 +471,30 @@ public:
             return m_language == Language::Czech ? std::string() : pageFile(m_language);
         if (what == "recording")
             return std::string(m_d.commentary->recording) + ".wav";
-        if (what == "diagram")
+        if (what == "diagram" && words.size() == 1)
             return escaped(translate(m_language, form::words::kDiagram));
-        if (what == "band" && arg(1) == "textPixels")
-            return std::to_string(m_d.band.textPixels);
+        if (what == "band") {
+            const std::pair<std::string_view, int> all[] = {{"height", m_d.band.height}, {"textPixels", m_d.band.textPixels},
+                                                            {"top", m_d.band.top}, {"side", m_d.band.side}};
+            for (const auto &[name, value] : all) {
+                if (arg(1) == name)
+                    return std::to_string(value);
+            }
+            throw std::runtime_error("the band has no " + arg(1));
+        }
+        if (what == "panel") {
+            // The stack of panel, band and diagram, in the panel's units.
+            const std::pair<std::string_view, int> all[] = {
+                {"width", kWidth}, {"height+band", kHeight + m_d.band.height},
+                {"height+band+diagram", kHeight + m_d.band.height + form::Drawing::kHeight}};
+            for (const auto &[name, value] : all) {
+                if (arg(1) == name)
+                    return std::to_string(value);
+            }
+            throw std::runtime_error("the panel has no " + arg(1));
+        }
+        if (what == "diagram" && words.size() == 2 && arg(1) == "height")
+            return std::to_string(form::Drawing::kHeight);
         if (what == "paints")
             return paints();
         if (what == "style") {
