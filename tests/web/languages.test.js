@@ -88,7 +88,8 @@ test('each language\'s page speaks it: title, lang, names, error word, notes', a
             menu: document.getElementById('language').getAttribute('aria-label'),
             chosen: document.getElementById('language').value,
             button: document.getElementById('diagram-button').textContent,
-            alternates: [...document.querySelectorAll('link[rel="alternate"]')].map((l) => `${l.hreflang} ${l.getAttribute('href')}`),
+            alternates: [...document.querySelectorAll('link[rel="alternate"]')]
+                .map((l) => `${l.hreflang} ${l.getAttribute('href').replace(/^.*\//, '')}`),
         }));
         assert.deepEqual(seen, {
             lang: code,

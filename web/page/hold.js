@@ -15,6 +15,9 @@
 // picks: the language part of each tag decides. Every other address opens its own language.
 (() => {
     const links = [...document.querySelectorAll('link[rel="alternate"][hreflang]')];
+    // Their addresses in full, as search engines want them; the folder may be anywhere.
+    for (const link of links)
+        link.setAttribute('href', link.href);
     const picker = links.find((link) => link.hreflang === 'x-default');
     const own = links.find((link) => link.hreflang === document.documentElement.lang);
     if (!picker || !own || picker.getAttribute('href') !== own.getAttribute('href'))
