@@ -57,6 +57,9 @@ python=/usr/bin/python3
 # which its page asks for when first played.
 fill() {   # template, output, language
     node "$work/make_page.js" fill "$1" "$2.new" "$out" "$3"
+    # A style sheet holds back the first paint: its comments go, so that it costs the page
+    # no more bytes than its rules (within a slow line's first round trip).
+    [[ $2 != *.css ]] || perl -0pi -e 's{^[ \t]*/\*.*?\*/\n}{}gms; s{/\*.*?\*/}{}gs' "$2.new"
     mv "$2.new" "$2"
 }
 fill "$page/carnot.css" "$out/carnot.css" cs
