@@ -64,10 +64,6 @@
         }
     }
 
-    function colourOf(rgb) {
-        return `rgb(${rgb.r}, ${rgb.g}, ${rgb.b})`;
-    }
-
     // Shows a snapshot of the core: the three fields' texts, read-only states, colours and
     // background, a caret where the core has it (in a field whose text the core changed, and
     // in the field the pupil worked in unless the core leaves the selection alone), the
@@ -202,8 +198,6 @@
         if (!diagramOn || !diagram || !shown || !shown.drawing)
             return;
         const drawing = shown.drawing;
-        if (drawing === diagram.drawn)
-            return;
         const drawn = diagram.drawn || { shapes: [], labels: [] };
         const { svg, shapes, labels, description } = diagram;
         if (drawing.width !== drawn.width || drawing.height !== drawn.height)
