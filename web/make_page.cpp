@@ -17,7 +17,8 @@
 //       of the page's pictures, whose sizes the hover pictures take
 //
 // The directives (unknown ones, and unknown names, stop the build):
-//   {{lang}} {{separator}}      the language's code and its decimal separator
+//   {{code}} {{lang}}           the language's code in the core, and its tag for lang
+//   {{separator}}               its decimal separator
 //   {{title}}                   the window's name
 //   {{word NAME}}               one of the page's words (form::words), e.g. kPageDescription;
 //                               kEndedTitle comes with the title filled in
@@ -145,6 +146,14 @@ Language languageOfCode(std::string_view code)
 std::string code(Language language)
 {
     return std::string(form::languageInfo(language).code);
+}
+
+// The language's tag for the page's lang attributes. The pseudo-language is Czech made
+// longer and accented, for testing the layout: to assistive technology a private variant of
+// Czech.
+std::string tag(Language language)
+{
+    return language == Language::Pseudo ? "cs-x-" + code(language) : code(language);
 }
 
 // Czech is the page at the folder's address; every other language has a page beside it.
@@ -442,6 +451,8 @@ public:
         };
         std::vector<std::string> lines;
         if (what == "lang")
+            return tag(m_language);
+        if (what == "code")
             return code(m_language);
         if (what == "separator")
             return escaped(form::languageInfo(m_language).decimalSeparator);
@@ -547,7 +558,7 @@ public:
             for (const form::LanguageInfo &info : form::kLanguages) {
                 if (!info.offered && info.language != m_language)
                     continue;
-                lines.push_back("<option value=\"" + std::string(info.code) + "\" lang=\"" + std::string(info.code) + "\""
+                lines.push_back("<option value=\"" + std::string(info.code) + "\" lang=\"" + tag(info.language) + "\""
                                 + (info.language == m_language ? " selected" : "") + ">" + escaped(info.name)
                                 + "</option>");
             }

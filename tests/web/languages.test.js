@@ -335,3 +335,18 @@ test('a screenshot of each language, with a result and with an error word, to lo
     }
     t.diagnostic(`the screenshots are in ${shots}`);
 });
+
+test('axe-core finds no serious or critical violation on any language\'s page', async () => {
+    for (const code of Object.keys(pages)) {
+        // axe runs as an injected script, which the page's own policy would refuse.
+        const context = await browser.newContext({ locale: 'cs-CZ', bypassCSP: true, serviceWorkers: 'block' });
+        const page = await context.newPage();
+        await page.goto(server.base + pages[code]);
+        await page.waitForFunction(() => window.carnot && window.carnot.ready);
+        await page.addScriptTag({ path: require.resolve('axe-core/axe.min.js') });
+        const results = await page.evaluate(() => window.axe.run(document));
+        const bad = results.violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
+        assert.deepEqual(bad.map((v) => `${v.id}: ${v.help}`), [], code);
+        await context.close();
+    }
+});

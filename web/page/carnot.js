@@ -14,7 +14,7 @@
     const captions = $('captions');
     // The page's language, and the separator of results that goes with it (typed input
     // always takes a point, which the core sees to).
-    const language = document.documentElement.lang;
+    const language = document.documentElement.dataset.language;
     const separator = document.documentElement.dataset.separator;
     // How long typing must pause before a screen reader hears the result.
     const typingPause = Number(spoken.dataset.pause);
