@@ -32,10 +32,11 @@
 //   {{captions FIRST LAST}}     the captions from FIRST to LAST, as laid, hidden from
 //                               assistive technology (the controls carry the names)
 //   {{formulas FIRST LAST}}     what a screen reader reads of the formulas among them
+//   {{controls KIND}}           the controls of a kind (Radio, Field, Button), each with its
+//                               name, description and pictures: the radio buttons and the
+//                               fields in the tab order, the picture buttons left to right
 //   {{name NAME}}               a control's accessible name
-//   {{readonly NAME}}           " readonly" where the field is read-only as the form opens
 //   {{picture NAME}}            src, width and height of a control's picture
-//   {{hover NAME}}              the data-hover attribute naming a button's hover picture
 //   {{hovers}}                  the hover pictures themselves, loaded with the page
 //   {{areas}}                   the click areas over the variants' captions
 //   {{descriptions}}            every control's description, as d-NAME
@@ -59,6 +60,7 @@
 #include "form/view.h"
 #include "form/utf.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -440,6 +442,53 @@ public:
         return joined(lines, indent);
     }
 
+    std::string controls(std::string_view kind, const std::string &indent) const
+    {
+        std::vector<const form::ControlView *> chosen;
+        for (const form::ControlView &c : m_d.controls) {
+            const Kind k = c.row->kind;
+            if ((kind == "Radio" && k == Kind::Radio) || (kind == "Field" && k == Kind::Field)
+                || (kind == "Button" && k == Kind::Button))
+                chosen.push_back(&c);
+        }
+        if (chosen.empty())
+            throw std::runtime_error("no controls of kind " + std::string(kind));
+        const auto tabIndex = [this](const form::ControlView *c) {
+            return std::find(m_d.tabOrder.begin(), m_d.tabOrder.end(), c->row->role) - m_d.tabOrder.begin();
+        };
+        std::stable_sort(chosen.begin(), chosen.end(), [&](const form::ControlView *a, const form::ControlView *b) {
+            return kind == "Button" ? a->row->rect.x < b->row->rect.x : tabIndex(a) < tabIndex(b);
+        });
+        const form::Snapshot opening = form::View(m_language).snapshot();
+        std::vector<std::string> lines;
+        for (const form::ControlView *c : chosen) {
+            const std::string name(c->row->name);
+            const std::string named = "aria-label=\"" + escaped(c->accessibleName) + "\" aria-describedby=\"d-" + name + "\"";
+            if (kind == "Radio") {
+                const calc::TCalcVariant variant = variantOf(c->row->role);
+                static constexpr std::string_view kVariantNames[] = {"cvT1T2", "cvT1E", "cvT2E"};
+                const bool first = variant == kFirstVariant;
+                lines.push_back("<input id=\"" + name + "\" type=\"radio\" name=\"variant\" value=\""
+                                + std::string(kVariantNames[int(variant)]) + "\"" + (first ? " checked autofocus" : ""));
+                lines.push_back("       " + named + ">");
+            } else if (kind == "Field") {
+                // The fields are editable from the first paint, as the core opens the form, so
+                // that a pupil can type before the page's scripts are there.
+                const bool readOnly = opening.fields[int(fieldOf(c->row->role))].readOnly;
+                lines.push_back("<input id=\"" + name + "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\""
+                                " spellcheck=\"false\"" + (readOnly ? " readonly" : ""));
+                lines.push_back("       " + named + ">");
+            } else {
+                // The hover picture's element, among the page's hidden pictures (see {{hovers}}).
+                const std::string hover = c->hoverPicture.empty() ? "" : " data-hover=\"" + std::string(c->row->hoverPicture) + "\"";
+                lines.push_back("<button id=\"" + name + "\" type=\"button\" " + named + hover + "><img src=\""
+                                + c->picture + ".svg\" width=\"" + std::to_string(c->row->rect.width) + "\" height=\""
+                                + std::to_string(c->row->rect.height) + "\" alt=\"\"></button>");
+            }
+        }
+        return joined(lines, indent);
+    }
+
     // The text of one directive; `indent` starts every line after the first.
     std::string expand(const std::vector<std::string> &words, const std::string &indent) const
     {
@@ -468,14 +517,6 @@ public:
             return escaped(caption(arg(1)).text);
         if (what == "name")
             return escaped(control(arg(1)).accessibleName);
-        if (what == "readonly") {
-            // The fields are editable from the first paint, as the core opens the form, so
-            // that a pupil can type before the page's scripts are there.
-            const Control &c = *control(arg(1)).row;
-            if (c.kind != Kind::Field)
-                throw std::runtime_error(arg(1) + " is no field");
-            return form::View(m_language).snapshot().fields[int(fieldOf(c.role))].readOnly ? " readonly" : "";
-        }
         if (what == "pause")
             return std::to_string(kTypingPauseMs);
         if (what == "start")   // the installed page's start: the folder's own address for Czech
@@ -520,12 +561,6 @@ public:
             return "src=\"" + c.picture + ".svg\" width=\"" + std::to_string(c.row->rect.width) + "\" height=\""
                     + std::to_string(c.row->rect.height) + "\"";
         }
-        if (what == "hover") {
-            const form::ControlView &c = control(arg(1));
-            if (c.hoverPicture.empty())
-                throw std::runtime_error(arg(1) + " has no hover picture");
-            return "data-hover=\"" + c.hoverPicture + "\"";
-        }
         if (what == "places") {
             for (const PlacedCaption &c : m_d.captions)
                 lines.push_back(place("#" + std::string(c.name), c.x, c.y));
@@ -562,6 +597,8 @@ public:
                                 + (info.language == m_language ? " selected" : "") + ">" + escaped(info.name)
                                 + "</option>");
             }
+        } else if (what == "controls") {
+            return controls(arg(1), indent);
         } else if (what == "captions") {
             for (const PlacedCaption *c : captionRange(arg(1), arg(2)))
                 lines.push_back("<div id=\"" + std::string(c->name) + "\" class=\"" + classes(*c)
