@@ -348,6 +348,19 @@ public:
     Filler(std::string pictures, Language language)
         : m_pictures(std::move(pictures)), m_language(language), m_d(form::describe(language, form::Face::Page))
     {
+        // A language may lay one row's words out in several pieces, on both sides of a
+        // subscript: each piece is an element of its own, the first with the row's name,
+        // the others after it numbered ("Label16-2"). Czech has one piece a row.
+        std::map<std::string_view, int> seen;
+        for (const PlacedCaption &c : m_d.captions) {
+            const int n = ++seen[c.name];
+            m_ids.push_back(std::string(c.name) + (n == 1 ? "" : "-" + std::to_string(n)));
+        }
+    }
+
+    const std::string &id(const PlacedCaption &c) const
+    {
+        return m_ids.at(std::size_t(&c - m_d.captions.data()));
     }
 
     const PlacedCaption &caption(std::string_view name) const
@@ -368,19 +381,22 @@ public:
         throw std::runtime_error("no control " + std::string(name));
     }
 
-    // The captions from `first` to `last`, both included, in the order they are laid.
+    // The captions from the first piece of `first` to the last of `last`, in the order
+    // they are laid.
     std::vector<const PlacedCaption *> captionRange(std::string_view first, std::string_view last) const
     {
         std::vector<const PlacedCaption *> out;
-        bool inside = false;
+        std::size_t end = 0;
         for (const PlacedCaption &c : m_d.captions) {
-            inside = inside || c.name == first;
-            if (inside)
+            if (c.name == first || !out.empty())
                 out.push_back(&c);
-            if (inside && c.name == last)
-                return out;
+            if (!out.empty() && c.name == last)
+                end = out.size();
         }
-        throw std::runtime_error("no captions from " + std::string(first) + " to " + std::string(last));
+        if (!end)
+            throw std::runtime_error("no captions from " + std::string(first) + " to " + std::string(last));
+        out.resize(end);
+        return out;
     }
 
     std::string word(std::string_view name) const
@@ -419,7 +435,7 @@ public:
     {
         std::vector<std::string> lines;
         for (const PlacedCaption &c : m_d.captions) {
-            std::string rule = place("#" + std::string(c.name), c.x, c.y);
+            std::string rule = place("#" + id(c), c.x, c.y);
             if (classes(c).find("sized") != std::string::npos)
                 rule.insert(rule.size() - 2, " --px: " + std::to_string(c.font.pixels) + ";");
             lines.push_back(rule);
@@ -432,7 +448,7 @@ public:
         std::vector<std::string> lines;
         for (const PlacedCaption &c : m_d.captions) {
             const Block &b = blockOf(c.name);
-            lines.push_back(place("#" + std::string(c.name), c.x + b.dx, c.y + b.dy));
+            lines.push_back(place("#" + id(c), c.x + b.dx, c.y + b.dy));
         }
         for (const Control &c : kControls) {
             const Block &b = blockOf(c.name);
@@ -563,7 +579,7 @@ public:
         }
         if (what == "places") {
             for (const PlacedCaption &c : m_d.captions)
-                lines.push_back(place("#" + std::string(c.name), c.x, c.y));
+                lines.push_back(place("#" + id(c), c.x, c.y));
             for (const Control &c : kControls)
                 lines.push_back(selector(c) + " { --x: " + std::to_string(c.rect.x) + "; --y: " + std::to_string(c.rect.y)
                                 + "; --w: " + std::to_string(c.rect.width) + "; --h: " + std::to_string(c.rect.height)
@@ -601,7 +617,7 @@ public:
             return controls(arg(1), indent);
         } else if (what == "captions") {
             for (const PlacedCaption *c : captionRange(arg(1), arg(2)))
-                lines.push_back("<div id=\"" + std::string(c->name) + "\" class=\"" + classes(*c)
+                lines.push_back("<div id=\"" + id(*c) + "\" class=\"" + classes(*c)
                                 + "\" aria-hidden=\"true\">" + escaped(c->text) + "</div>");
         } else if (what == "formulas") {
             for (const PlacedCaption *c : captionRange(arg(1), arg(2))) {
@@ -690,6 +706,7 @@ private:
     std::string m_pictures;
     Language m_language;
     form::Description m_d;
+    std::vector<std::string> m_ids;   // each caption's element
 };
 
 } // namespace
