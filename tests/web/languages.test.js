@@ -228,8 +228,9 @@ const layout = (page) => page.evaluate(() => {
         return { id: element.id, chars, box: box(element.getBoundingClientRect()),
                  scrollWidth: element.scrollWidth, clientWidth: element.clientWidth };
     });
-    const controls = ['txtT1', 'txtT2', 'txtE', 'Image21', 'Image22', 'Image5', 'Image1']
-        .map((id) => ({ id, ...box(document.getElementById(id).getBoundingClientRect()) }));
+    // The fields, and the pictures the buttons show (their targets reach a little around them).
+    const controls = ['#txtT1', '#txtT2', '#txtE', '#Image21 img', '#Image22 img', '#Image5 img', '#Image1']
+        .map((id) => ({ id, ...box(document.querySelector(id).getBoundingClientRect()) }));
     // The panel's unit: the fields are 110 units wide in either layout.
     const unit = document.getElementById('txtT1').getBoundingClientRect().width / 110;
     return { panel: box(panel.getBoundingClientRect()), captions, controls, unit };
