@@ -100,6 +100,12 @@ test('each language\'s page speaks it: title, lang, names, error word, notes', a
             button: word(code, 'Diagram'),
             alternates: ['cs index.html', 'sk index.sk.html', 'en index.en.html', 'uk index.uk.html', 'x-default index.html'],
         }, code);
+        // The installed page's names, and where it starts.
+        const manifestFile = await page.getAttribute('link[rel="manifest"]', 'href');
+        const manifest = JSON.parse(fs.readFileSync(path.join(folder, manifestFile), 'utf8'));
+        assert.deepEqual([manifest.name, manifest.short_name, manifest.lang, manifest.start_url],
+                         [seen.title, word(code, 'Carnotův stroj', 'page'), code,
+                          code === 'cs' ? './' : `./index.${code}.html`], code);
         // T₂ above T₁ is outside the limits: the computed efficiency says so in the language.
         await page.click('#txtT1');
         await page.keyboard.type('300');
