@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the web page into one folder (default build/web): the form's rules and the model
-# compiled to WebAssembly with Debian's Emscripten, the page (its HTML and style filled in
-# from the panel's description in form/panel.h), its vector pictures, icons and
-# recording, the two typefaces cut down to the characters the page shows, the diagram's
-# style with its own typeface (loaded only when the diagram is shown), and the manifest
-# and service worker that make it an installable page that works offline. The folder works
-# opened as a file and from any static web server.
+# compiled to WebAssembly with Debian's Emscripten, the page in every language (its HTML
+# and style filled in from the core's description of the panel in that language), its
+# vector pictures, icons and recordings, the two typefaces cut down to the characters each
+# language's page shows, the diagram's style with its own typeface (loaded only when the
+# diagram is shown), and the manifests and service worker that make it an installable page
+# that works offline. The folder works opened as a file and from any static web server.
 # Usage: web/build.sh [output folder [Emscripten build folder]]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
