@@ -436,8 +436,11 @@ public:
         std::vector<std::string> lines;
         for (const PlacedCaption &c : m_d.captions) {
             std::string rule = place("#" + id(c), c.x, c.y);
+            // A caption drawn smaller: its size, and the line the core lays it on, whose
+            // baseline then stands where the core puts it.
             if (classes(c).find("sized") != std::string::npos)
-                rule.insert(rule.size() - 2, " --px: " + std::to_string(c.font.pixels) + ";");
+                rule.insert(rule.size() - 2, " --px: " + std::to_string(c.font.pixels) + "; --line: "
+                                                     + std::to_string(line(c.font).height) + ";");
             lines.push_back(rule);
         }
         return joined(lines, {});
