@@ -4,8 +4,9 @@
 # Usage: tests/windows/run.sh <check> <windows output folder> <mingw build folder> [native program]
 #   calc      the model's case table and random digest (calc_examples.exe) against the
 #             native build's (the native calc_examples as the last argument)
-#   drive     tst_windows.exe drives carnot.exe by window messages, under an English and a
-#             Czech locale (point and comma as the separator)
+#   drive     tst_windows.exe drives carnot.exe by window messages, under an English locale
+#             (point as the separator) with Czech asked for by --lang=cs, and under a Czech
+#             locale (comma), where Czech is the display language
 #   behaviour the shared table of behaviour (tests/behaviour/table.txt) by behaviour.exe,
 #             with keys and clicks as real input and the tones counted as X bells by the
 #             native counter (its path as the last argument); CARNOT_BEHAVIOUR_TABLE,
@@ -77,7 +78,7 @@ calc)
     fi
     ;;
 drive)
-    wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" | tr -d '\r'
+    wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" --lang=cs | tr -d '\r'
     echo "-- again under a Czech locale (decimal comma)"
     LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" | tr -d '\r'
     ;;
@@ -111,7 +112,7 @@ behaviour)
 keys)
     setxkbmap cz
     setxkbmap -query | grep -q '^layout: *cz' || fail "no Czech layout"
-    wine "$out/carnot.exe" &
+    wine "$out/carnot.exe" --lang=cs &
     app=$!
     wait_for_calculator
     sleep 1
@@ -157,7 +158,7 @@ look)
     shoot "$shots/desktop.xwd"
     kill "$desktop"
     wait "$desktop" 2>/dev/null || true
-    wine "$out/carnot.exe" &
+    wine "$out/carnot.exe" --lang=cs &
     app=$!
     shoot "$shots/windows.xwd"
     python3 "$here/look.py" "$shots/desktop.xwd" "$shots/windows.xwd" "$shots"
@@ -166,7 +167,7 @@ look)
 diagram)
     shots="$work/screenshots"
     mkdir -p "$shots"
-    wine "$out/carnot.exe" --diagram &
+    wine "$out/carnot.exe" --diagram --lang=cs &
     app=$!
     wait_for_calculator
     field() { wine "$work/tst_windows.exe" --field "$1" | tr -d '\r'; }

@@ -3,7 +3,7 @@
 // WM_CHAR, clicks with BM_CLICK, pastes with WM_PASTE and reads back with WM_GETTEXT.
 // Then it ends the program each way a user or the system can, and checks the status 0.
 // Built with mingw-w64 and run under Wine by tests/windows/run.sh.
-// Usage: tst_windows.exe <path of carnot.exe>
+// Usage: tst_windows.exe <path of carnot.exe> [argument for every start, e.g. --lang=cs]
 //        tst_windows.exe --field T1|T2|E   prints the text of a field of the running program
 //        tst_windows.exe --type T1|T2 TEXT types the text into a field of the running program
 // Prints a line per failure and "N passed, N failed"; the exit status is the failures.
@@ -27,6 +27,7 @@ namespace {
 
 int passed = 0;
 int failed = 0;
+std::wstring everyStart;   // an argument given to carnot.exe at every start (--lang=cs)
 
 std::string narrow(const std::wstring &text)
 {
@@ -83,8 +84,10 @@ struct Carnot {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + exe + L"\"";
-        if (!arguments.empty())
-            command += L" " + arguments;
+        for (const std::wstring &argument : {arguments, everyStart}) {
+            if (!argument.empty())
+                command += L" " + argument;
+        }
         // Right after the previous run ended, Wine now and then refuses to start the program
         // while it is still tearing that process down; it starts once that is over.
         bool started = false;
@@ -602,6 +605,8 @@ int wmain(int argc, wchar_t **argv)
         return 0;
     }
     const std::wstring exe = argv[1];
+    if (argc > 2)
+        everyStart = argv[2];
     OleInitialize(nullptr);
     std::printf("decimal separator of this locale: \"%s\"\n", narrow(separator()).c_str());
     {
