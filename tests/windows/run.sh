@@ -21,7 +21,7 @@
 #             which Wine takes from LC_ALL) and by --lang=…: tst_windows.exe --language reads
 #             back its words and checks that the captions fit; a screenshot of each
 #             (languages-<code>.png in the mingw build folder's screenshots) with the error
-#             word of 300 K over 500 K
+#             word of 300 K over 500 K, and one of the diagram in Ukrainian (the whole screen)
 #   session   log-off (wineboot --end-session) ends the program with status 0
 #   msi       msiexec installs carnot.msi, both shortcuts exist, an upgrade replaces it, and
 #             uninstalling removes everything
@@ -212,6 +212,7 @@ languages)
         "C.UTF-8||en|"
         "sk_SK.UTF-8|--lang=en|en|"
         "sk_SK.UTF-8|--lang=xx|sk|"
+        "C.UTF-8|--lang=uk --diagram|uk|uk-diagram"
     )
     failures=0
     for run in "${runs[@]}"; do
@@ -226,8 +227,8 @@ languages)
             # The error word is written; the screenshot once the panel shows it.
             sleep 1
             xwd -root -silent >"$shots/languages-$shot.xwd"
-            python3 "$here/look.py" --png "$shots/languages-$shot.xwd" "$shots/languages-$shot.png" \
-                || failures=$((failures + 1))
+            python3 "$here/look.py" "$([[ $argument == *--diagram* ]] && echo --screen || echo --png)" \
+                "$shots/languages-$shot.xwd" "$shots/languages-$shot.png" || failures=$((failures + 1))
         fi
         kill "$app" 2>/dev/null || true
         wait "$app" 2>/dev/null || true

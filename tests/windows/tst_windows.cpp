@@ -8,7 +8,8 @@
 //        tst_windows.exe --type T1|T2 TEXT types the text into a field of the running program
 //        tst_windows.exe --language CODE   checks that the running program speaks the
 //            language (cs, sk, en, uk, qps) and that its captions fit, then leaves it
-//            showing the error word of 300 K and 500 K for a screenshot
+//            showing the error word of 300 K and 500 K for a screenshot (with --diagram,
+//            the diagram of 600 K and 300 K)
 // Prints a line per failure and "N passed, N failed"; the exit status is the failures.
 
 #include "form/view.h"
@@ -723,6 +724,23 @@ void speaks(const std::string &code)
                 expect(!IntersectRect(&both, &inks[i].box, &inks[j].box),
                        inks[i].name + " " + text(inks[i].box) + " clear of " + inks[j].name + " " + text(inks[j].box));
         }
+    }
+    // With --diagram: the picture's name, and its description of 600 K and 300 K, in the
+    // language, as the core describes the same form.
+    if (HWND picture = GetDlgItem(FindWindowW(L"TForm2", nullptr), ids::diagram)) {
+        expectText(textOf(picture), wide(form::translate(*language, form::words::kDiagram)), code + ": the diagram's name");
+        SendMessageW(GetDlgItem(form, ids::txtT1), EM_SETSEL, 0, -1);
+        type(GetDlgItem(form, ids::txtT1), L"600");
+        SendMessageW(t2Field, EM_SETSEL, 0, -1);
+        type(t2Field, L"300");
+        const std::wstring point = separator();
+        form::Calculator same(std::u16string(point.begin(), point.end()), *language);
+        same.type(form::Field::T1, u"600", 0, 0);
+        same.type(form::Field::T2, u"300", 0, 0);
+        const std::wstring wanted = wide(form::draw(form::diagram(same)).description);
+        HWND description = GetDlgItem(picture, ids::diagramDescription);
+        waitFor([&] { return textOf(description) == wanted; });
+        expectText(textOf(description), wanted, code + ": the diagram's description");
     }
     std::printf("%s: %zu captions checked; the window's name reads \"%s\"\n", code.c_str(), inks.size(),
                 narrow(title).c_str());
