@@ -27,7 +27,7 @@ std::string quoted(std::string_view text)
 int main()
 {
     std::cout << "# The words of carnot, in Czech, the language it is written in.\n"
-                 "# This file is written by the target `pot` (form/make_pot.cpp): do not edit.\n"
+                 "# po/carnot.pot is written by the target `pot` (po/make_pot.sh): do not edit it.\n"
                  "# SPDX-License-Identifier: GPL-3.0-or-later\n"
                  "#\n"
                  "#, fuzzy\n"

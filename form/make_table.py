@@ -50,6 +50,13 @@ def pseudo(text):
     return "".join(out)
 
 
+def shown(entry):
+    """Whether the program shows the message. The core's messages come without a source
+    reference (form/make_pot writes none); those with one are the menu entry's and the
+    AppStream data's, which xgettext took from packaging/ and the program never shows."""
+    return not entry.obsolete and not entry.occurrences
+
+
 def utf16_key(entry):
     return (entry[0].encode(), entry[1].encode("utf-16-be"))
 
@@ -69,10 +76,10 @@ def main():
     for code in codes:
         entries = []
         if code == "qps":
-            entries = [(e.msgctxt or "", e.msgid, pseudo(e.msgid)) for e in template]
+            entries = [(e.msgctxt or "", e.msgid, pseudo(e.msgid)) for e in template if shown(e)]
         elif code != "cs" and os.path.exists(f"{po_dir}/{code}.po"):
             for e in polib.pofile(f"{po_dir}/{code}.po"):
-                if e.msgstr and not e.fuzzy and not e.obsolete:
+                if e.msgstr and not e.fuzzy and shown(e):
                     entries.append((e.msgctxt or "", e.msgid, e.msgstr))
         entries.sort(key=utf16_key)
         name = f"k{code.capitalize()}"

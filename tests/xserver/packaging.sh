@@ -92,14 +92,17 @@ grep -q '<project_license>GPL-3.0-or-later</project_license>' "$share/metainfo/$
 grep -q '^License: GPL-3+$' "$share/doc/carnot/copyright" || fail "the copyright file names another licence"
 grep -qx "Icon=$app_id" "$desktop" || fail "the entry names another icon"
 grep -qx "Categories=Education;Science;Physics;" "$desktop" || fail "the entry's categories changed"
-grep -q '^Name\[cs\]=.*Carnot' "$desktop" && grep -q '^Name=.*Carnot' "$desktop" \
-    || fail "the menu shows no Carnot in Czech or English"
+# Czech is the entry's own language, the others come from the translations.
+grep -qx 'Name=Účinnost Carnotova stroje' "$desktop" || fail "the menu's Czech name changed"
+for code in sk en uk; do
+    grep -q "^Name\[$code\]=" "$desktop" || fail "the menu has no name in '$code'"
+done
 # The main entry's command, and its action's, which shows the diagram as well.
 exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop")
 [[ -x "$root/usr/bin/${exec_line%% *}" ]] || fail "Exec=$exec_line is not the installed program"
 grep -qx 'Actions=diagram;' "$desktop" || fail "the entry offers no action with the diagram"
 action_exec=$(sed -n '/^\[Desktop Action diagram\]/,/^\[/s/^Exec=//p' "$desktop")
-action_name=$(sed -n '/^\[Desktop Action diagram\]/,/^\[/s/^Name\[cs\]=//p' "$desktop")
+action_name=$(sed -n '/^\[Desktop Action diagram\]/,/^\[/s/^Name=//p' "$desktop")
 [[ "$action_exec" == "$exec_line --diagram" ]] || fail "the action runs '$action_exec'"
 [[ "$action_name" == "Carnot s diagramem" ]] || fail "the action is called '$action_name'"
 for page in usr/share/man/man1/carnot.1.gz usr/share/man/cs/man1/carnot.1.gz; do
