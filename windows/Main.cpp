@@ -534,11 +534,11 @@ void TForm1::moveFocusFromRadio(HWND from, int step)
 
 void TForm1::captionClick(POINT at)
 {
-    for (const calc::TCalcVariant variant : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
-        const RECT area = scaled(panel::captionArea(variant).rect, m_dpi);
-        if (!PtInRect(&area, at))
+    for (const form::ControlView &view : m_description.controls) {
+        const RECT area = scaled(view.row->rect, m_dpi);
+        if (view.row->kind != panel::Kind::CaptionArea || !PtInRect(&area, at))
             continue;
-        switch (variant) {
+        switch (panel::variantOf(view.row->role)) {
         case calc::cvT1T2: Image2Click(); break;
         case calc::cvT1E: Image3Click(); break;
         case calc::cvT2E: Image4Click(); break;
