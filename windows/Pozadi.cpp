@@ -14,6 +14,8 @@ namespace {
 
 // The diagram keeps this much black between it and the screen's edges.
 constexpr int kDiagramMargin = 16;
+// The commentary's words are drawn no smaller than this, in the panel's pixels.
+constexpr int kSmallestCue = 12;
 
 } // namespace
 
@@ -90,10 +92,6 @@ void TForm2::placeCue()
     if (!m_calculator)
         return;
     const int dpi = win::dpiOf(m_window);
-    if (m_cueFont)
-        DeleteObject(m_cueFont);
-    m_cueFont = drawing::makeFont(form::panel::Typeface::Narrow, win::scaled(m_band.textPixels, dpi), false);
-    SendMessageW(m_cue, WM_SETFONT, WPARAM(m_cueFont), FALSE);
     RECT panel;
     GetWindowRect(m_calculator->handle(), &panel);
     MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&panel), 2);
@@ -101,6 +99,37 @@ void TForm2::placeCue()
     const int top = win::scaled(m_band.top, dpi);
     SetWindowPos(m_cue, nullptr, panel.left + side, panel.bottom + top, panel.right - panel.left - 2 * side,
                  win::scaled(m_band.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    fitCue();
+}
+
+// The words in the band's size, or smaller where a language's sentence would not fit the
+// band's one line: a STATIC wraps what is too long, and the band has no room for a second
+// line.
+void TForm2::fitCue()
+{
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(m_cue, text, int(std::size(text)));
+    RECT room;
+    GetClientRect(m_cue, &room);
+    const int dpi = win::dpiOf(m_window);
+    const int smallest = win::scaled(kSmallestCue, dpi);
+    HDC dc = GetDC(m_cue);
+    HFONT font = nullptr;
+    for (int pixels = win::scaled(m_band.textPixels, dpi);; --pixels) {
+        font = drawing::makeFont(form::panel::Typeface::Narrow, pixels, false);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text, length, &extent);
+        SelectObject(dc, old);
+        if (extent.cx <= room.right || pixels <= smallest)
+            break;
+        DeleteObject(font);
+    }
+    ReleaseDC(m_cue, dc);
+    SendMessageW(m_cue, WM_SETFONT, WPARAM(font), TRUE);
+    if (m_cueFont)
+        DeleteObject(m_cueFont);
+    m_cueFont = font;
 }
 
 void TForm2::showCue(std::u16string_view words)
@@ -119,6 +148,8 @@ void TForm2::showCue(std::u16string_view words)
     if (!IsWindowVisible(m_cue)) {
         placeCue();
         ShowWindow(m_cue, SW_SHOWNA);
+    } else {
+        fitCue();
     }
 }
 

@@ -43,6 +43,7 @@ private:
     void cover();
     // The caption band below the calculator, as wide as the panel.
     void placeCue();
+    void fitCue();
     // The diagram as large as the black leaves room for, below the caption band.
     void placeDiagram();
 

@@ -725,6 +725,14 @@ void speaks(const std::string &code)
                        inks[i].name + " " + text(inks[i].box) + " clear of " + inks[j].name + " " + text(inks[j].box));
         }
     }
+    // The commentary's first words below the panel, in the language; stop clears them.
+    HWND cue = GetDlgItem(FindWindowW(L"TForm2", nullptr), ids::commentary);
+    const std::wstring firstWords = wide(d.commentary->cues.front().text);
+    SendMessageW(GetDlgItem(form, ids::Image21), BM_CLICK, 0, 0);
+    expect(waitFor([&] { return textOf(cue) == firstWords; }), code + ": the commentary's first words: \"" + narrow(textOf(cue)) + "\"");
+    SendMessageW(GetDlgItem(form, ids::Image22), BM_CLICK, 0, 0);
+    expect(waitFor([&] { return textOf(cue).empty(); }), code + ": stop clears the commentary's words");
+
     // With --diagram: the picture's name, and its description of 600 K and 300 K, in the
     // language, as the core describes the same form.
     if (HWND picture = GetDlgItem(FindWindowW(L"TForm2", nullptr), ids::diagram)) {
