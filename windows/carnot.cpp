@@ -48,8 +48,12 @@ Options options(const wchar_t *arguments)
         if (argument == L"--diagram") {
             found.diagram = true;
         } else if (argument.substr(0, lang.size()) == lang) {
+            // A language tag is ASCII; anything else names none of ours.
             const std::wstring_view value = argument.substr(lang.size());
-            if (const auto language = form::languageOfTag(std::string(value.begin(), value.end())))
+            std::string tag;
+            for (wchar_t c : value)
+                tag += c < 0x80 ? char(c) : '?';
+            if (const auto language = form::languageOfTag(tag))
                 found.language = language;
         }
     }
