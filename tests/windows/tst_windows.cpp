@@ -624,7 +624,7 @@ std::string text(const RECT &r)
 // title, a radio button's and a field's names, every caption, the error word of 300 K over
 // 500 K), and its captions fit: each caption's ink, as the program placed its hidden
 // window over it, lies inside the panel, clear of every control and of every other
-// caption but the pieces of its own formula (a subscript standing in its blanks).
+// caption but the pieces that stand in the blanks of its own formula (a subscript).
 void speaks(const std::string &code)
 {
     const std::optional<form::Language> language = form::languageOfTag(code);
@@ -663,9 +663,10 @@ void speaks(const std::string &code)
     // The error word: T2 above T1 has no engine.
     HWND t2Field = GetDlgItem(form, ids::txtT2);
     HWND eField = GetDlgItem(form, ids::txtE);
+    HWND t1Box = GetDlgItem(form, ids::txtT1);
     SendMessageW(GetDlgItem(form, ids::chkT1T2), BM_CLICK, 0, 0);
-    SendMessageW(t1Field ? t1Field : GetDlgItem(form, ids::txtT1), EM_SETSEL, 0, -1);
-    type(GetDlgItem(form, ids::txtT1), L"300");
+    SendMessageW(t1Box, EM_SETSEL, 0, -1);
+    type(t1Box, L"300");
     SendMessageW(t2Field, EM_SETSEL, 0, -1);
     type(t2Field, L"500");
     expectText(textOf(eField), wide(form::translate(*language, form::words::kError)), code + ": 300 K over 500 K");
@@ -689,6 +690,7 @@ void speaks(const std::string &code)
     struct Ink {
         RECT box;
         int group;
+        bool blanks;   // leaves room inside for the pieces of its formula
         std::string name;
     };
     std::vector<Ink> inks;
@@ -715,14 +717,18 @@ void speaks(const std::string &code)
             RECT both;
             expect(!IntersectRect(&both, &box, &control), name + " " + text(box) + " clear of the control at " + text(control));
         }
-        inks.push_back({box, group, name});
+        inks.push_back({box, group, caption.text.find(u"  ") != std::u16string::npos, name});
     }
+    // Within a formula a piece may stand in its caption's blanks, and a subscript may tuck
+    // a pixel or two under the arm of its T, as the design's "Chladič T₂" does.
     for (std::size_t i = 0; i < inks.size(); ++i) {
         for (std::size_t j = i + 1; j < inks.size(); ++j) {
             RECT both;
-            if (inks[i].group != inks[j].group)
-                expect(!IntersectRect(&both, &inks[i].box, &inks[j].box),
-                       inks[i].name + " " + text(inks[i].box) + " clear of " + inks[j].name + " " + text(inks[j].box));
+            const bool overlap = IntersectRect(&both, &inks[i].box, &inks[j].box);
+            const bool sameFormula = inks[i].group == inks[j].group;
+            const bool allowed = sameFormula && (inks[i].blanks || inks[j].blanks || both.right - both.left <= 2);
+            expect(!overlap || allowed,
+                   inks[i].name + " " + text(inks[i].box) + " clear of " + inks[j].name + " " + text(inks[j].box));
         }
     }
     // The commentary's first words below the panel, in the language; stop clears them.
@@ -737,8 +743,8 @@ void speaks(const std::string &code)
     // language, as the core describes the same form.
     if (HWND picture = GetDlgItem(FindWindowW(L"TForm2", nullptr), ids::diagram)) {
         expectText(textOf(picture), wide(form::translate(*language, form::words::kDiagram)), code + ": the diagram's name");
-        SendMessageW(GetDlgItem(form, ids::txtT1), EM_SETSEL, 0, -1);
-        type(GetDlgItem(form, ids::txtT1), L"600");
+        SendMessageW(t1Box, EM_SETSEL, 0, -1);
+        type(t1Box, L"600");
         SendMessageW(t2Field, EM_SETSEL, 0, -1);
         type(t2Field, L"300");
         const std::wstring point = separator();
