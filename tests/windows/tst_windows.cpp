@@ -622,7 +622,7 @@ std::string text(const RECT &r)
 
 // The running program in one language: its words are the core's in that language (the
 // title, a radio button's and a field's names, every caption, the error word of 300 K over
-// 500 K), and its captions fit: each caption's ink, as the program placed its hidden
+// 500 K and what is said of it, the commentary's words, the diagram), and its captions fit: each caption's ink, as the program placed its hidden
 // window over it, lies inside the panel, clear of every control and of every other
 // caption but the pieces that stand in the blanks of its own formula (a subscript).
 void speaks(const std::string &code)
@@ -672,6 +672,16 @@ void speaks(const std::string &code)
     expectText(textOf(eField), wide(form::translate(*language, form::words::kError)), code + ": 300 K over 500 K");
     if (*language == form::Language::English)
         expectText(textOf(eField), L"ERROR", "en: the error word in English");
+    // Said once typing pauses, as the core says it of the same form.
+    const std::wstring point = separator();
+    form::Calculator same(std::u16string(point.begin(), point.end()), *language);
+    same.type(form::Field::T1, u"300", 0, 0);
+    same.type(form::Field::T2, u"500", 0, 0);
+    const std::wstring said = wide(same.takeAnnouncement());
+    HWND announcer = GetDlgItem(form, ids::announcer);
+    waitFor([&] { return textOf(announcer) == said; });
+    expect(!said.empty(), code + ": the core says something of the error word");
+    expectText(textOf(announcer), said, code + ": the announcement");
 
     // Every caption, in the order it is painted, as the language lays it out.
     RECT panel;
@@ -747,11 +757,10 @@ void speaks(const std::string &code)
         type(t1Box, L"600");
         SendMessageW(t2Field, EM_SETSEL, 0, -1);
         type(t2Field, L"300");
-        const std::wstring point = separator();
-        form::Calculator same(std::u16string(point.begin(), point.end()), *language);
-        same.type(form::Field::T1, u"600", 0, 0);
-        same.type(form::Field::T2, u"300", 0, 0);
-        const std::wstring wanted = wide(form::draw(form::diagram(same)).description);
+        form::Calculator drawn(std::u16string(point.begin(), point.end()), *language);
+        drawn.type(form::Field::T1, u"600", 0, 0);
+        drawn.type(form::Field::T2, u"300", 0, 0);
+        const std::wstring wanted = wide(form::draw(form::diagram(drawn)).description);
         HWND description = GetDlgItem(picture, ids::diagramDescription);
         waitFor([&] { return textOf(description) == wanted; });
         expectText(textOf(description), wanted, code + ": the diagram's description");
