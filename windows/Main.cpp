@@ -347,6 +347,7 @@ form::Snapshot TForm1::showDiagram()
 
 void TForm1::render(const form::Snapshot &shown, std::optional<form::Field> active)
 {
+    m_shown = shown;   // first: the fields' colours are asked for while they are written
     for (const form::Field field : {form::Field::T1, form::Field::T2, form::Field::E}) {
         const form::Snapshot::FieldView &view = shown.fields[int(field)];
         controls::TEdit &e = edit(field);
@@ -361,7 +362,6 @@ void TForm1::render(const form::Snapshot &shown, std::optional<form::Field> acti
         if (bool(GetWindowLongPtrW(window, GWL_STYLE) & ES_READONLY) != view.readOnly)
             SendMessageW(window, EM_SETREADONLY, view.readOnly, 0);
     }
-    m_shown = shown;
     for (const auto &e : m_edits)
         InvalidateRect(e->handle(), nullptr, TRUE);
     if (shown.beep)
