@@ -2,7 +2,13 @@
 // drawings into JPEGs. Not part of the program's build: the script compiles it on its own.
 //
 //   painter OUTDIR   writes title.png, Kom.png, KomCer.png, KomNop.png, KomCerNop.png
-//                    and close.bmp into OUTDIR
+//                    and close.bmp into OUTDIR, and the pictures with words once more for
+//                    every other language, named with its code: title-sk.png, Kom-sk.png,
+//                    KomCer-sk.png ...
+//
+// The words are the core's, in each language (form/words.h), so a translation reaches the
+// pictures as it reaches every caption. A word too long for its picture's room is drawn
+// smaller, never cut off; one that would have to shrink past legibility stops the run.
 //
 // The font is loaded from its file (fonts-liberation), so that a missing font stops the
 // run instead of letting fontconfig quietly draw the letters in some other face.
@@ -18,8 +24,12 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPointF>
+#include <QRawFont>
 #include <QRectF>
 #include <QTextStream>
+
+#include "form/panel.h"
+#include "form/words.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,9 +123,24 @@ QImage blurAlpha(const QImage &mask, int radius)
     return out;
 }
 
-QImage drawTitle(const QString &family)
+QString qt(std::u16string_view text)
 {
-    const QString text = QStringLiteral("Účinnost Carnotova stroje");
+    return QStringView(text.data(), qsizetype(text.size())).toString();
+}
+
+// Stops the run when the typeface lacks a letter of the words, which Qt would quietly take
+// from another one.
+void checkLetters(const QString &words)
+{
+    static const QRawFont font(QString::fromUtf8(kBoldFont), 13);
+    for (const char32_t c : words.toUcs4()) {
+        if (c != U' ' && !font.supportsCharacter(c))
+            fail(QStringLiteral("the typeface has no U+%1 for \"%2\"").arg(uint(c), 4, 16, QLatin1Char('0')).arg(words));
+    }
+}
+
+QImage drawTitle(const QString &family, const QString &text)
+{
     const int width = 272;
     const int height = 31;
     const qreal shadowOffset = 2;
@@ -125,12 +150,14 @@ QImage drawTitle(const QString &family)
     font.setBold(true);
     font.setHintingPreference(QFont::PreferFullHinting);
     qreal textWidth = 0;
-    for (int px = 26; px >= 10; --px) {
+    bool fits = false;
+    for (int px = 26; px >= 9 && !fits; --px) {
         font.setPixelSize(px);
         textWidth = QFontMetricsF(font).horizontalAdvance(text);
-        if (textWidth + shadowOffset + 4 <= width)
-            break;
+        fits = textWidth + shadowOffset + 4 <= width;
     }
+    if (!fits)
+        fail(QStringLiteral("the title \"%1\" does not fit its picture").arg(text));
     const QFontMetricsF metrics(font);
     // Centre the ink itself, from the accent over the Ú to the tail of the j, not the
     // font's line box, which leaves room for taller accents than the title has.
@@ -198,7 +225,7 @@ void drawRing(QPainter &p, const QColor &colour)
     p.drawEllipse(kRingCentre, kRingRadius, kRingRadius);
 }
 
-QImage drawPlay(const QString &family, int height, const QColor &accent)
+QImage drawPlay(const QString &family, const QString &word, int height, const QColor &accent)
 {
     QImage image = canvas(94, height);
     QPainter p(&image);
@@ -207,17 +234,25 @@ QImage drawPlay(const QString &family, int height, const QColor &accent)
     drawRing(p, accent);
     drawLoudspeaker(p, true);
 
+    // 13 px, or the largest size below at which a longer word fits the room right of the
+    // ring, with a margin for the ink of a last letter that reaches past its advance.
     QFont font(family);
     font.setBold(true);
-    font.setPixelSize(13);
     font.setHintingPreference(QFont::PreferFullHinting);
-    const QString word = QStringLiteral("Komentář");
-    const QFontMetricsF metrics(font);
-    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("Komentar"));
     const qreal left = 28;
-    if (left + metrics.horizontalAdvance(word) > 94)
-        fail(QStringLiteral("the word does not fit the button"));
-    // The word's x-height and capitals centre on the ring; the caron may rise above.
+    const qreal right = 94 - 3;
+    bool fits = false;
+    for (int px = 13; px >= 8 && !fits; --px) {
+        font.setPixelSize(px);
+        fits = left + QFontMetricsF(font).horizontalAdvance(word) <= right;
+    }
+    if (!fits)
+        fail(QStringLiteral("the word \"%1\" does not fit the button").arg(word));
+    const QFontMetricsF metrics(font);
+    // The x-height and capitals centre on the ring, in every language at the same height
+    // for the size: measured on the Czech word without its caron, whatever the word, so
+    // that accents may rise above and descenders hang below.
+    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("Komentar"));
     const qreal baseline = std::round(kRingCentre.y() - ink.height() / 2 - ink.top());
     p.setFont(font);
     p.setPen(accent);
@@ -298,9 +333,17 @@ int main(int argc, char **argv)
 
     const QString bold = loadFamily(kBoldFont);
 
-    save(drawTitle(bold), out, QStringLiteral("title.png"));
-    save(drawPlay(bold, 27, kInk), out, QStringLiteral("Kom.png"));
-    save(drawPlay(bold, 26, kHover), out, QStringLiteral("KomCer.png"));
+    for (const form::LanguageInfo &info : form::kLanguages) {
+        const QString suffix = info.language == form::Language::Czech
+            ? QString()
+            : QLatin1Char('-') + QLatin1StringView(info.code.data(), qsizetype(info.code.size()));
+        const QString title = qt(form::translate(info.language, form::panel::kTitle));
+        const QString word = qt(form::translate(info.language, form::words::kCommentary));
+        checkLetters(title + word);
+        save(drawTitle(bold, title), out, QStringLiteral("title%1.png").arg(suffix));
+        save(drawPlay(bold, word, 27, kInk), out, QStringLiteral("Kom%1.png").arg(suffix));
+        save(drawPlay(bold, word, 26, kHover), out, QStringLiteral("KomCer%1.png").arg(suffix));
+    }
     save(drawStop(27, kInk), out, QStringLiteral("KomNop.png"));
     save(drawStop(26, kHover), out, QStringLiteral("KomCerNop.png"));
     save(drawClose(), out, QStringLiteral("close.bmp"));

@@ -5,10 +5,18 @@ drawings of resources/painter.cpp (the desktop's pixel pictures, which stay as t
 with the letters turned into outlines from Liberation Sans Bold, so that a picture needs no
 typeface on the pupil's machine.
 
+The title and the play button's pictures carry words, and are drawn once per language of
+form/words.h, with the words of po/<code>.po (the pseudo-language's made as the core's build
+makes them): title.svg and Kom.svg in Czech, title-sk.svg and Kom-sk.svg in Slovak, as
+form::pictureName names them. A word too long for its picture is drawn smaller, never cut off.
+
 Usage: web/pictures.py OUTDIR
 """
+import re
 import sys
 from pathlib import Path
+
+import polib
 
 from fontTools.pens.boundsPen import BoundsPen
 from fontTools.pens.svgPathPen import SVGPathPen
@@ -19,6 +27,11 @@ TITLE_INK = '#353430'
 SHADOW = '#969692'
 INK = '#000'
 HOVER = '#d22800'         # orange-red of the lit button
+
+ROOT = Path(__file__).resolve().parent.parent
+sys.dont_write_bytecode = True     # nothing written into the source tree
+sys.path.insert(0, str(ROOT / 'form'))
+from make_table import pseudo  # noqa: E402  (the core's pseudo-language, beside this file's tree)
 
 FONT = TTFont('/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf')
 CMAP = FONT.getBestCmap()
@@ -63,11 +76,17 @@ def svg(width, height, body):
             f'fill="{WINDOW}"/>{body}</svg>\n')
 
 
-def title():
-    text = 'Účinnost Carnotova stroje'
+def fail(message):
+    sys.stderr.write(f'pictures.py: {message}\n')
+    sys.exit(1)
+
+
+def title(text):
     width, height, offset = 272, 31, 2
     # The largest size whose letters and shadow still fit the strip, the ink centred.
-    px = next(p for p in range(26, 9, -1) if advance(text, p) + offset + 4 <= width)
+    px = next((p for p in range(26, 8, -1) if advance(text, p) + offset + 4 <= width), None)
+    if px is None:
+        fail(f'the title "{text}" does not fit its picture')
     top, bottom = ink(text, px)
     x = round((width - offset - advance(text, px)) / 2)
     baseline = round((height - offset - (bottom - top)) / 2 - top)
@@ -98,11 +117,18 @@ def loudspeaker(arcs):
     return f'<g fill="{INK}">{body}</g>'
 
 
-def play(height, accent):
-    word = 'Komentář'
-    top, bottom = ink('Komentar', 13)
+def play(word, height, accent):
+    # 13 px, or the largest size below at which a longer word fits right of the ring, with a
+    # margin for the ink of a last letter that reaches past its advance. The x-height and
+    # capitals centre on the ring, measured on the Czech word without its caron whatever the
+    # word, so every language's letters stand at the same height.
+    left = 28
+    px = next((p for p in range(13, 7, -1) if left + advance(word, p) <= 94 - 3), None)
+    if px is None:
+        fail(f'the word "{word}" does not fit the button')
+    top, bottom = ink('Komentar', px)
     baseline = round(RING[1] - (bottom - top) / 2 - top)
-    return svg(94, height, ring(accent) + loudspeaker(True) + outline(word, 13, 28, baseline, accent))
+    return svg(94, height, ring(accent) + loudspeaker(True) + outline(word, px, left, baseline, accent))
 
 
 def stop(height, accent):
@@ -125,14 +151,44 @@ def close():
                f'<path d="{cross}" stroke="#7b7b7b" stroke-width="1"/>')
 
 
+TITLE = ('', 'Účinnost Carnotova stroje')    # (context, Czech): form::panel::kTitle
+COMMENTARY = ('picture', 'Komentář')         # form::words::kCommentary
+
+
+def languages():
+    """Every language's code and its words for TITLE and COMMENTARY, Czech first."""
+    words_h = (ROOT / 'form' / 'words.h').read_text(encoding='utf-8')
+    codes = re.findall(r'\{Language::\w+, "([\w-]+)"', words_h)
+    template = polib.pofile(str(ROOT / 'po' / 'carnot.pot'))
+    for message in (TITLE, COMMENTARY):
+        if not any((e.msgctxt or '', e.msgid) == message for e in template):
+            fail(f'po/carnot.pot has no "{message[1]}"')
+    for code in codes:
+        if code == 'cs':
+            words = {m: m[1] for m in (TITLE, COMMENTARY)}
+        elif code == 'qps':
+            words = {m: pseudo(m[1]) for m in (TITLE, COMMENTARY)}
+        else:
+            # A message the language lacks, or has marked fuzzy, shows in Czech, as in the core.
+            path = ROOT / 'po' / f'{code}.po'
+            entries = polib.pofile(str(path)) if path.exists() else []
+            found = {(e.msgctxt or '', e.msgid): e.msgstr for e in entries
+                     if e.msgstr and not e.fuzzy and not e.obsolete}
+            words = {m: found.get(m, m[1]) for m in (TITLE, COMMENTARY)}
+        yield code, words
+
+
 def main():
     out = Path(sys.argv[1])
     pictures = {
-        'title.svg': title(),
-        'Kom.svg': play(27, INK), 'KomCer.svg': play(26, HOVER),
         'KomNop.svg': stop(27, INK), 'KomCerNop.svg': stop(26, HOVER),
         'close.svg': close(),
     }
+    for code, words in languages():
+        suffix = '' if code == 'cs' else f'-{code}'
+        pictures[f'title{suffix}.svg'] = title(words[TITLE])
+        pictures[f'Kom{suffix}.svg'] = play(words[COMMENTARY], 27, INK)
+        pictures[f'KomCer{suffix}.svg'] = play(words[COMMENTARY], 26, HOVER)
     for name, text in pictures.items():
         (out / name).write_text(text, encoding='utf-8')
 

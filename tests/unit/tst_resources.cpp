@@ -1,3 +1,6 @@
+#include "form/commentary.h"
+#include "form/panel.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QFile>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -71,6 +75,25 @@ FrameHeader readFrameHeader(const QByteArray &jpeg)
     return {};
 }
 
+QString qt(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+// The loudest sample of a recording (16-bit mono, its rate in its header) between two
+// times, in milliseconds from its start.
+int peakBetween(const QByteArray &wave, int fromMs, int toMs)
+{
+    const qsizetype rate = readLittleEndian(wave, 24, 4);
+    const qsizetype samples = (wave.size() - 44) / 2;
+    const qsizetype from = std::clamp<qsizetype>(qsizetype(fromMs) * rate / 1000, 0, samples);
+    const qsizetype to = std::clamp<qsizetype>(qsizetype(toMs) * rate / 1000, 0, samples);
+    int peak = 0;
+    for (qsizetype i = from; i < to; ++i)
+        peak = std::max(peak, std::abs(int(qint16(readLittleEndian(wave, int(44 + 2 * i), 2)))));
+    return peak;
+}
+
 bool nearWindowColour(const QColor &c, int tolerance)
 {
     return std::abs(c.red() - kWindow.red()) <= tolerance
@@ -97,6 +120,10 @@ private slots:
     void picturesCornersShowTheWindowColour_data();
     void picturesCornersShowTheWindowColour();
     void closeGlyph();
+    void everyLanguagesPicturesAreEmbedded_data();
+    void everyLanguagesPicturesAreEmbedded();
+    void everyLanguagesRecordingIsItsCommentary_data();
+    void everyLanguagesRecordingIsItsCommentary();
 };
 
 void TestResources::everyResourceIsEmbedded_data()
@@ -258,6 +285,88 @@ void TestResources::closeGlyph()
     QCOMPARE(darkest, 123);
     QCOMPARE(glyph.pixelColor(2, 2), QColor(123, 123, 123));
     QCOMPARE(glyph.pixelColor(7, 2), QColor(123, 123, 123));
+}
+
+void TestResources::everyLanguagesPicturesAreEmbedded_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("czech");
+    for (const form::LanguageInfo &info : form::kLanguages) {
+        for (const form::panel::Control &control : form::panel::kControls) {
+            for (const std::string_view picture : {control.picture, control.hoverPicture}) {
+                if (picture.empty() || picture == "close")
+                    continue;
+                const QString name = QString::fromStdString(form::pictureName(picture, info.language));
+                QTest::addRow("%s %s", info.code.data(), qPrintable(name))
+                    << QStringLiteral(":/%1.jpg").arg(name) << QStringLiteral(":/%1.jpg").arg(qt(picture));
+            }
+        }
+    }
+}
+
+void TestResources::everyLanguagesPicturesAreEmbedded()
+{
+    // Every picture a control shows, in every language: a baseline JPEG of the Czech one's
+    // size, on the window's background, with ink on it.
+    QFETCH(QString, path);
+    QFETCH(QString, czech);
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    const FrameHeader frame = readFrameHeader(readResource(path));
+    QCOMPARE(frame.marker, 0xc0);
+    QCOMPARE(frame.size, readFrameHeader(readResource(czech)).size);
+    if (!QImageReader::supportedImageFormats().contains("jpeg"))
+        QSKIP("Qt's JPEG reader is not installed");
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    QVERIFY(nearWindowColour(image.pixelColor(0, 0), 6));
+    QVERIFY(nearWindowColour(image.pixelColor(image.width() - 1, image.height() - 1), 6));
+    int darkest = 255;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    QVERIFY2(darkest < 100, qPrintable(QStringLiteral("darkest grey %1").arg(darkest)));
+}
+
+void TestResources::everyLanguagesRecordingIsItsCommentary_data()
+{
+    QTest::addColumn<int>("language");
+    for (const form::LanguageInfo &info : form::kLanguages)
+        QTest::newRow(info.code.data()) << int(info.language);
+}
+
+void TestResources::everyLanguagesRecordingIsItsCommentary()
+{
+    // The recording a language names is embedded, in the Czech one's format (the other
+    // languages at the voice's own 22,050 Hz), exactly as long as the language's
+    // commentary says, and its cues are timed to it: the voice is
+    // quiet just before each cue starts and just before it ends, and speaks inside it. A
+    // recording spoken again without the times written anew fails here.
+    QFETCH(int, language);
+    const form::Commentary &commentary = form::commentary(form::Language(language));
+    const QByteArray czech = readResource(QStringLiteral(":/AUDIO1.wav"));
+    const QString path = QStringLiteral(":/%1.wav").arg(qt(commentary.recording));
+    const QByteArray wave = readResource(path);
+    QVERIFY2(wave.size() > 44, qPrintable(path));
+    QCOMPARE(wave.left(4), czech.left(4));
+    QCOMPARE(wave.mid(8, 16).toHex(' '), czech.mid(8, 16).toHex(' '));    // WAVE, fmt, PCM, mono
+    QCOMPARE(wave.mid(32, 8).toHex(' '), czech.mid(32, 8).toHex(' '));    // 16-bit, "data"
+    const quint32 rate = readLittleEndian(wave, 24, 4);
+    QVERIFY2(rate == 44100 || rate == 22050, qPrintable(QString::number(rate)));
+    QCOMPARE(readLittleEndian(wave, 28, 4), 2 * rate);
+    QCOMPARE(qsizetype(8 + readLittleEndian(wave, 4, 4)), wave.size());
+    const quint32 dataBytes = readLittleEndian(wave, 40, 4);
+    QCOMPARE(qsizetype(44 + dataBytes), wave.size());
+    const quint64 samples = dataBytes / 2;
+    QCOMPARE(int((samples * 1000 + rate - 1) / rate), commentary.lengthMs);
+
+    const int quiet = 328;   // -40 dBFS
+    for (const form::TimedCue &cue : commentary.cues) {
+        const QString at = QStringLiteral("cue %1-%2 ms: ").arg(cue.startMs).arg(cue.endMs);
+        QVERIFY2(peakBetween(wave, cue.startMs - 20, cue.startMs) < quiet, qPrintable(at + "speech as it starts"));
+        QVERIFY2(peakBetween(wave, cue.endMs - 20, cue.endMs) < quiet, qPrintable(at + "speech as it ends"));
+        QVERIFY2(peakBetween(wave, cue.startMs, cue.endMs) > 8000, qPrintable(at + "no speech"));
+    }
+    QVERIFY(peakBetween(wave, commentary.cues.back().endMs, commentary.lengthMs) < quiet);
 }
 
 QTEST_MAIN(TestResources)
