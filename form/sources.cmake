@@ -12,6 +12,18 @@ add_custom_command(
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_table.py ${CMAKE_CURRENT_LIST_DIR}/words.h
             ${carnot_po}/carnot.pot ${carnot_po_files}
     COMMENT "Compiling the translations" VERBATIM)
+# The typefaces' advance widths, for laying out the translated captions: the files the
+# desktop draws with, which the page and carnot.exe carry cut down.
+set(carnot_truetype /usr/share/fonts/truetype)
+set(carnot_layout_fonts ${carnot_truetype}/liberation/LiberationSansNarrow-Regular.ttf
+    ${carnot_truetype}/dejavu/DejaVuSerif.ttf ${carnot_truetype}/dejavu/DejaVuSerif-Italic.ttf)
+add_custom_command(
+    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp
+    COMMAND ${CARNOT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_advances.py
+            ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp ${carnot_po} ${carnot_layout_fonts}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_advances.py ${carnot_layout_fonts}
+            ${carnot_po}/carnot.pot ${carnot_po_files}
+    COMMENT "Measuring the typefaces" VERBATIM)
 set(form_sources
     ${CMAKE_CURRENT_LIST_DIR}/rules.cpp ${CMAKE_CURRENT_LIST_DIR}/rules.h
     ${CMAKE_CURRENT_LIST_DIR}/Calculator.cpp ${CMAKE_CURRENT_LIST_DIR}/Calculator.h
@@ -19,6 +31,7 @@ set(form_sources
     ${CMAKE_CURRENT_LIST_DIR}/panel.cpp ${CMAKE_CURRENT_LIST_DIR}/panel.h
     ${CMAKE_CURRENT_LIST_DIR}/words.cpp ${CMAKE_CURRENT_LIST_DIR}/words.h
     ${CMAKE_CURRENT_LIST_DIR}/layout.cpp ${CMAKE_CURRENT_LIST_DIR}/layout.h
+    ${CMAKE_CURRENT_LIST_DIR}/advances.h ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commentary.cpp ${CMAKE_CURRENT_LIST_DIR}/commentary.h
     ${CMAKE_CURRENT_LIST_DIR}/view.cpp ${CMAKE_CURRENT_LIST_DIR}/view.h
     ${CMAKE_CURRENT_LIST_DIR}/translations.h ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
