@@ -25,6 +25,18 @@ bool same(const panel::FontSpec &a, const panel::FontSpec &b)
     return a.typeface == b.typeface && a.pixels == b.pixels && a.italic == b.italic;
 }
 
+// One of the design's six caption fonts, which stand on the baseline GDI gives them, as
+// they always have.
+bool isDesigned(const panel::FontSpec &spec)
+{
+    for (const panel::Font font : {panel::Font::Narrow27, panel::Font::Narrow21, panel::Font::Narrow13,
+                                   panel::Font::Symbol27, panel::Font::Symbol27Italic, panel::Font::Symbol21Italic}) {
+        if (same(panel::fontSpec(font), spec))
+            return true;
+    }
+    return false;
+}
+
 std::wstring wide(std::u16string_view text)
 {
     return {text.begin(), text.end()};   // UTF-16 both
@@ -81,12 +93,18 @@ Fonts::Face &Fonts::face(const panel::FontSpec &spec)
     }
     const int pixels = win::scaled(spec.pixels, m_dpi);
     Face face{spec, makeFont(spec.typeface, pixels, spec.italic), 0};
-    HDC dc = GetDC(m_window);
-    face.baseline = ascentOf(dc, face.font);
-    ReleaseDC(m_window, dc);
-    // The Symbol face's letters stand where that face's own ascent would put them.
-    if (spec.typeface == panel::Typeface::Symbol)
-        face.baseline = std::max(face.baseline, (pixels * panel::kSymbolAscent + panel::kSymbolEm - 1) / panel::kSymbolEm);
+    if (isDesigned(spec)) {
+        HDC dc = GetDC(m_window);
+        face.baseline = ascentOf(dc, face.font);
+        ReleaseDC(m_window, dc);
+        // The Symbol face's letters stand where that face's own ascent would put them.
+        if (spec.typeface == panel::Typeface::Symbol)
+            face.baseline =
+                std::max(face.baseline, (pixels * panel::kSymbolAscent + panel::kSymbolEm - 1) / panel::kSymbolEm);
+    } else {
+        // A size the layout chose for a language stands on the line the layout placed it by.
+        face.baseline = win::scaled(panel::line(spec).baseline, m_dpi);
+    }
     m_faces.push_back(face);
     return m_faces.back();
 }
