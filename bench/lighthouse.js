@@ -26,7 +26,10 @@ const runs = Number(process.argv[3] || 1);
     try {
         for (let i = 0; i < runs; ++i) {
             for (const [name, base] of [['page', server.base], ['floor', floor.base]]) {
-                const { lhr } = await lighthouse(base, { port: chrome.port, output: 'json', logLevel: 'error' });
+                // The Czech page by its own address, which Lighthouse's English browser does not
+                // move to the English page, as the floor (no scripts) stays Czech.
+                const url = name === 'page' ? `${base}index.html#cs` : base;
+                const { lhr } = await lighthouse(url, { port: chrome.port, output: 'json', logLevel: 'error' });
                 const score = (c) => Math.round(lhr.categories[c].score * 100);
                 const metric = (a) => lhr.audits[a].displayValue;
                 console.log(`Lighthouse ${lhr.lighthouseVersion} mobile, ${name}: performance ${score('performance')}, ` +

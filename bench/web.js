@@ -34,7 +34,8 @@ const median = (values) => {
 // first byte of the page, the picture's request and response end; and whether the core's
 // requests started only after it.
 async function loadTime(browser, url, ready) {
-    const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
+    // A Czech pupil's browser: the folder's address opens the Czech page, as the floor's.
+    const context = await browser.newContext({ locale: 'cs-CZ', viewport: { width: 1000, height: 600 } });
     const page = await context.newPage();
     await page.addInitScript(() => {
         window.largest = null;
@@ -70,7 +71,8 @@ async function loadTime(browser, url, ready) {
 }
 
 async function keystrokes(browser, url, floor, diagram = false) {
-    const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
+    // A Czech pupil's browser: the folder's address opens the Czech page, as the floor's.
+    const context = await browser.newContext({ locale: 'cs-CZ', viewport: { width: 1000, height: 600 } });
     const page = await context.newPage();
     await page.goto(diagram ? url + '#diagram' : url);
     if (!floor)

@@ -246,19 +246,26 @@ using Paint = Drawing::Paint;
 using Anchor = Drawing::Anchor;
 
 // The room of the diagram, in its units: the T-S picture on the left, the flow of energy on
-// the right, the formula along the bottom.
-constexpr double kAxisX = 190;      // the temperature axis
-constexpr double kZeroY = 214;      // 0 K
-constexpr double kTopY = 40;        // T₁
-constexpr double kCycleLeft = 206;  // the cycle's rectangle
-constexpr double kCycleRight = 286;
-constexpr double kAxisEnd = 300;    // the entropy axis
-constexpr double kFlowLeft = 370;   // Q₁ enters
-constexpr double kSplitX = 500;     // and splits
-constexpr double kFlowTop = 40;
-constexpr double kFlow = 100;       // the width of Q₁
-constexpr double kWorkEnd = 630;
-constexpr double kFormulaY = 254;
+// the right, the formula along the bottom; stacked, the flow below the T-S picture.
+struct Room {
+    double axisX;      // the temperature axis
+    double zeroY;      // 0 K
+    double topY;       // T₁
+    double cycleLeft;  // the cycle's rectangle
+    double cycleRight;
+    double axisEnd;    // the entropy axis
+    double flowLeft;   // Q₁ enters
+    double splitX;     // and splits
+    double flowTop;
+    double flow;       // the width of Q₁
+    double workEnd;
+    double flowZeroY;  // where Q₂ reaches the cooler
+    double formulaY;
+};
+constexpr Room kWide{190, 214, 40, 206, 286, 300, 370, 500, 40, 100, 630, 214, 254};
+constexpr Room kStacked{160, 214, 40, 176, 256, 270, 120, 200, 260, 100, 300, 434, 502};
+// The heights of a formula's two lines when stacked.
+constexpr double kStackedLine = 26;
 
 // A text no wider than `room`: the em shrinks for a long number. DejaVu Sans's characters
 // average under 0.6 em here.
@@ -279,85 +286,124 @@ void label(Drawing &d, double x, double y, double size, Anchor anchor, Paint pai
     d.labels.push_back({x, y, size, anchor, paint, std::move(text)});
 }
 
-double heightY(double height)
+double heightY(const Room &r, double height)
 {
-    return kZeroY - (kZeroY - kTopY) * height;
+    return r.zeroY - (r.zeroY - r.topY) * height;
 }
 
-void axes(Drawing &d, Language language)
+void axes(Drawing &d, const Room &r, Language language)
 {
-    rect(d, kAxisX - 1, 24, kAxisX + 1, kZeroY + 1, Paint::Axis);
-    d.shapes.push_back({{{kAxisX - 6, 26}, {kAxisX + 6, 26}, {kAxisX, 12}}, Paint::Axis});
-    rect(d, kAxisX - 1, kZeroY - 1, kAxisEnd, kZeroY + 1, Paint::Axis);
-    d.shapes.push_back({{{kAxisEnd - 2, kZeroY - 6}, {kAxisEnd - 2, kZeroY + 6}, {kAxisEnd + 12, kZeroY}}, Paint::Axis});
-    label(d, kAxisX + 10, 26, 16, Anchor::Start, Paint::Text,
+    rect(d, r.axisX - 1, 24, r.axisX + 1, r.zeroY + 1, Paint::Axis);
+    d.shapes.push_back({{{r.axisX - 6, 26}, {r.axisX + 6, 26}, {r.axisX, 12}}, Paint::Axis});
+    rect(d, r.axisX - 1, r.zeroY - 1, r.axisEnd, r.zeroY + 1, Paint::Axis);
+    d.shapes.push_back({{{r.axisEnd - 2, r.zeroY - 6}, {r.axisEnd - 2, r.zeroY + 6}, {r.axisEnd + 12, r.zeroY}}, Paint::Axis});
+    label(d, r.axisX + 10, 26, 16, Anchor::Start, Paint::Text,
           std::u16string(translate(language, words::kTemperatureAxis)));
-    label(d, kAxisEnd + 18, kZeroY + 6, 16, Anchor::Start, Paint::Text,
+    label(d, r.axisEnd + 18, r.zeroY + 6, 16, Anchor::Start, Paint::Text,
           std::u16string(translate(language, words::kEntropyAxis)));
 }
 
-void mark(Drawing &d, const Diagram::Mark &mark, double labelY)
+void mark(Drawing &d, const Room &r, const Diagram::Mark &mark, double labelY)
 {
-    const double y = heightY(mark.height);
-    rect(d, kAxisX - 7, y - 1, kAxisX, y + 1, Paint::Axis);
-    label(d, kAxisX - 10, labelY + 5, fitted(13, mark.label, kAxisX - 14), Anchor::End, Paint::Text, mark.label);
+    const double y = heightY(r, mark.height);
+    rect(d, r.axisX - 7, y - 1, r.axisX, y + 1, Paint::Axis);
+    label(d, r.axisX - 10, labelY + 5, fitted(13, mark.label, r.axisX - 14), Anchor::End, Paint::Text, mark.label);
+}
+
+// The formula's two lines when stacked: up to its second " = ", and from there on.
+std::pair<std::u16string, std::u16string> formulaLines(const std::u16string &formula)
+{
+    const std::size_t first = formula.find(u" = ");
+    const std::size_t second = first == std::u16string::npos ? first : formula.find(u" = ", first + 3);
+    if (second == std::u16string::npos)
+        return {formula, {}};
+    return {formula.substr(0, second), formula.substr(second + 1)};
 }
 
 } // namespace
 
-Drawing draw(const Diagram &diagram)
+Drawing draw(const Diagram &diagram, Arrangement arrangement)
 {
+    const bool stacked = arrangement == Arrangement::Stacked;
+    const Room &r = stacked ? kStacked : kWide;
     Drawing d;
+    if (stacked) {
+        d.width = Drawing::kStackedWidth;
+        d.height = Drawing::kStackedHeight;
+    }
     const Language language = diagram.language;
     const auto word = [language](const Message &m) { return std::u16string(translate(language, m)); };
     d.name = word(words::kDiagram);
     d.description = diagram.sentence;
-    axes(d, language);
-    mark(d, diagram.marks[0], heightY(0));
-    label(d, Drawing::kWidth / 2.0, kFormulaY, fitted(18, diagram.formula, Drawing::kWidth - 16), Anchor::Middle,
-          Paint::Text, diagram.formula);
+    axes(d, r, language);
+    mark(d, r, diagram.marks[0], heightY(r, 0));
+    if (!stacked) {
+        label(d, d.width / 2.0, r.formulaY, fitted(18, diagram.formula, d.width - 16), Anchor::Middle, Paint::Text,
+              diagram.formula);
+    } else {
+        const auto [general, worked] = formulaLines(diagram.formula);
+        const double y = worked.empty() ? r.formulaY + kStackedLine / 2 : r.formulaY;
+        label(d, d.width / 2.0, y, fitted(18, general, d.width - 16), Anchor::Middle, Paint::Text, general);
+        if (!worked.empty())
+            label(d, d.width / 2.0, y + kStackedLine, fitted(18, worked, d.width - 16), Anchor::Middle, Paint::Text,
+                  worked);
+    }
     if (!diagram.split) {
-        const double centre = (kFlowLeft + Drawing::kWidth) / 2 - 20;
-        label(d, centre, 128, fitted(18, diagram.reason, Drawing::kWidth - kFlowLeft + 20), Anchor::Middle,
-              Paint::Text, diagram.reason);
+        if (stacked)
+            label(d, d.width / 2.0, r.flowTop + r.flow / 2, fitted(18, diagram.reason, d.width - 16), Anchor::Middle,
+                  Paint::Text, diagram.reason);
+        else
+            label(d, (r.flowLeft + d.width) / 2 - 20, 128, fitted(18, diagram.reason, d.width - r.flowLeft + 20),
+                  Anchor::Middle, Paint::Text, diagram.reason);
         return d;
     }
 
     // The cycle between T₂ and T₁, and below it, down to 0 K, the heat given to the cooler:
     // together Q₁, so the heights show η.
-    const double t2 = heightY(diagram.marks[1].height);
-    rect(d, kCycleLeft, kTopY, kCycleRight, t2, Paint::Work);
-    rect(d, kCycleLeft, t2, kCycleRight, kZeroY, Paint::Waste);
-    const double middle = (kCycleLeft + kCycleRight) / 2;
-    if (t2 - kTopY >= 20)
-        label(d, middle, (kTopY + t2) / 2 + 6, 16, Anchor::Middle, Paint::Ink, word(words::kWork));
-    if (kZeroY - t2 >= 20)
-        label(d, middle, (t2 + kZeroY) / 2 + 6, 16, Anchor::Middle, Paint::Ink, word(words::kHeatOut));
+    const double t2 = heightY(r, diagram.marks[1].height);
+    rect(d, r.cycleLeft, r.topY, r.cycleRight, t2, Paint::Work);
+    rect(d, r.cycleLeft, t2, r.cycleRight, r.zeroY, Paint::Waste);
+    const double middle = (r.cycleLeft + r.cycleRight) / 2;
+    if (t2 - r.topY >= 20)
+        label(d, middle, (r.topY + t2) / 2 + 6, 16, Anchor::Middle, Paint::Ink, word(words::kWork));
+    if (r.zeroY - t2 >= 20)
+        label(d, middle, (t2 + r.zeroY) / 2 + 6, 16, Anchor::Middle, Paint::Ink, word(words::kHeatOut));
     // T₂'s words keep clear of the other two marks' words; its tick stays where it belongs.
-    mark(d, diagram.marks[1], std::clamp(t2, heightY(1) + 15, heightY(0) - 15));
-    mark(d, diagram.marks[2], heightY(1));
+    mark(d, r, diagram.marks[1], std::clamp(t2, heightY(r, 1) + 15, heightY(r, 0) - 15));
+    mark(d, r, diagram.marks[2], heightY(r, 1));
 
     // Q₁ leaves the heater and splits: W goes on, Q₂ turns down to the cooler.
-    const double work = kFlow * diagram.work;
-    const double waste = kFlow - work;
-    const double split = kFlowTop + work;
-    rect(d, kFlowLeft, kFlowTop, kSplitX, kFlowTop + kFlow, Paint::Heat);
-    rect(d, kSplitX, kFlowTop, kWorkEnd, split, Paint::Work);
+    const double work = r.flow * diagram.work;
+    const double waste = r.flow - work;
+    const double split = r.flowTop + work;
+    rect(d, r.flowLeft, r.flowTop, r.splitX, r.flowTop + r.flow, Paint::Heat);
+    rect(d, r.splitX, r.flowTop, r.workEnd, split, Paint::Work);
     if (work > 0)
-        d.shapes.push_back({{{kWorkEnd, kFlowTop - 8}, {kWorkEnd, split + 8}, {kWorkEnd + 24, (kFlowTop + split) / 2}},
+        d.shapes.push_back({{{r.workEnd, r.flowTop - 8}, {r.workEnd, split + 8}, {r.workEnd + 24, (r.flowTop + split) / 2}},
                             Paint::Work});
-    rect(d, kSplitX, split, kSplitX + waste, kZeroY, Paint::Waste);
-    d.shapes.push_back({{{kSplitX - 8, kZeroY}, {kSplitX + waste + 8, kZeroY}, {kSplitX + waste / 2, kZeroY + 20}},
+    rect(d, r.splitX, split, r.splitX + waste, r.flowZeroY, Paint::Waste);
+    d.shapes.push_back({{{r.splitX - 8, r.flowZeroY}, {r.splitX + waste + 8, r.flowZeroY},
+                         {r.splitX + waste / 2, r.flowZeroY + 20}},
                         Paint::Waste});
 
     const std::u16string percent = u" " + word(words::kPercent);
-    label(d, (kFlowLeft + kSplitX) / 2, kFlowTop - 10, 14, Anchor::Middle, Paint::Text,
+    label(d, (r.flowLeft + r.splitX) / 2, r.flowTop - 10, 14, Anchor::Middle, Paint::Text,
           word(words::kHeatIn) + u" = 100" + percent);
-    label(d, kFlowLeft - 8, kFlowTop + kFlow / 2 + 5, 14, Anchor::End, Paint::Text, word(words::kHeater));
-    label(d, (kSplitX + kWorkEnd) / 2, kFlowTop - 10, 14, Anchor::Middle, Paint::Text,
+    const std::u16string heater = word(words::kHeater);
+    label(d, r.flowLeft - 8, r.flowTop + r.flow / 2 + 5, stacked ? fitted(14, heater, r.flowLeft - 16) : 14,
+          Anchor::End, Paint::Text, heater);
+    label(d, (r.splitX + r.workEnd) / 2, r.flowTop - 10, 14, Anchor::Middle, Paint::Text,
           word(words::kWork) + u" = " + diagram.workShare);
-    label(d, kSplitX - 10, kZeroY - 8, 14, Anchor::End, Paint::Text, word(words::kHeatOut) + u" = " + diagram.heatShare);
-    label(d, kSplitX + waste + 14, kZeroY + 14, 14, Anchor::Start, Paint::Text, word(words::kCooler));
+    label(d, r.splitX - 10, r.flowZeroY - 8, 14, Anchor::End, Paint::Text, word(words::kHeatOut) + u" = " + diagram.heatShare);
+    // Stacked, the cooler's name stands under Q₂'s arrowhead, where the narrow room has
+    // space, and inside the drawing however wide Q₂ is.
+    const std::u16string cooler = word(words::kCooler);
+    const double half = 0.6 * double(cooler.size()) * 14 / 2;
+    if (stacked)
+        label(d, std::clamp(r.splitX + waste / 2, half + 8, d.width - half - 8), r.flowZeroY + 38, 14, Anchor::Middle,
+              Paint::Text, cooler);
+    else
+        label(d, r.splitX + waste + 14, r.flowZeroY + 14, 14, Anchor::Start, Paint::Text, cooler);
     return d;
 }
 

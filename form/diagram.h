@@ -66,12 +66,17 @@ Diagram diagram(const Calculator &calculator);
 namespace form {
 
 // The diagram as every face draws it: filled shapes, then texts, in the diagram's own
-// units (kWidth x kHeight, to be scaled evenly to the room a face gives it), on the black
-// of the backdrop. A face maps the paints to colours (its system's in a high-contrast
-// mode) and draws the texts in the diagram's typeface; it adds nothing and leaves nothing out.
+// units (width x height, kWidth x kHeight when wide, to be scaled evenly to the room a face
+// gives it), on the black of the backdrop. A face maps the paints to colours (its system's
+// in a high-contrast mode) and draws the texts in the diagram's typeface; it adds nothing
+// and leaves nothing out.
 struct Drawing {
     static constexpr int kWidth = 688;
     static constexpr int kHeight = 264;
+    // Stacked: the two pictures one above the other, as wide as the page's one-column
+    // layout, so that on a phone in portrait no text is below 12 CSS px.
+    static constexpr int kStackedWidth = 344;
+    static constexpr int kStackedHeight = 540;
 
     enum class Paint {
         Heat,    // Q₁, the heat taken from the heater
@@ -102,6 +107,8 @@ struct Drawing {
         friend bool operator==(const Label &, const Label &) = default;
     };
 
+    int width = kWidth;
+    int height = kHeight;
     std::vector<Shape> shapes;
     std::vector<Label> labels;
     // What assistive technology finds: one image named "Diagram", described by the split
@@ -110,7 +117,12 @@ struct Drawing {
     std::u16string description;
 };
 
-Drawing draw(const Diagram &diagram);
+// Wide: the T-S picture and the flow of energy side by side, the formula below, as the
+// panel is wide. Stacked: the flow below the T-S picture, the formula below both on two
+// lines where it has its numbers (the general formula, then "= ..." with them).
+enum class Arrangement { Wide, Stacked };
+
+Drawing draw(const Diagram &diagram, Arrangement arrangement = Arrangement::Wide);
 
 // The paints on the black backdrop, each with a contrast of at least 4.5:1 against it.
 Rgb colour(Drawing::Paint paint);

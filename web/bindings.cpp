@@ -1,21 +1,23 @@
 // The page's view of the form: Embind declarations only. The page's JavaScript turns DOM
-// events into these calls and shows what the Calculator holds afterwards; every rule (keys,
-// pastes, which field is computed, the model) stays in the C++ core. Embind knows no
-// std::u16string_view, so text parameters arrive as std::u16string.
+// events into calls of form::View and shows the snapshot each call returns; every rule
+// (keys, pastes, which field is computed, the model, where a caret stands, the arrow keys'
+// walk, the commentary's words) stays in the C++ core. Embind knows no std::u16string_view,
+// so text parameters arrive as std::u16string.
 
-#include "form/Calculator.h"
-#include "form/diagram.h"
+#include "form/panel.h"
 #include "form/utf.h"
+#include "form/view.h"
 
 #include <emscripten/bind.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
 using namespace emscripten;
-using form::Calculator;
 using form::Field;
+using form::View;
 
 namespace {
 
@@ -84,24 +86,27 @@ void appendString(std::string &out, std::u16string_view text)
     out += '"';
 }
 
-// The diagram of the form as it stands, as JSON, which the page parses:
+void appendColour(std::string &out, form::Rgb c)
+{
+    out += "\"rgb(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")\"";
+}
+
+// The diagram as JSON:
 //   { "name", "description", "width", "height",
 //     "shapes": [{ "paint", "points": [x0, y0, x1, y1, ...] }],
 //     "labels": [{ "x", "y", "size", "anchor", "paint", "text" }] }
-// in the diagram's own units, Drawing::kWidth x Drawing::kHeight. One string crosses into
-// JavaScript once per keystroke, where an object built property by property would cross
-// hundreds of times.
-std::string drawing(const Calculator &calculator)
+// in the diagram's own units, width x height.
+void appendDrawing(std::string &out, const form::Drawing &d)
 {
-    const Drawing d = form::draw(form::diagram(calculator));
-    std::string out = "{\"name\":";
+    using form::Drawing;
+    out += "{\"name\":";
     appendString(out, d.name);
     out += ",\"description\":";
     appendString(out, d.description);
     out += ",\"width\":";
-    appendNumber(out, Drawing::kWidth);
+    appendNumber(out, d.width);
     out += ",\"height\":";
-    appendNumber(out, Drawing::kHeight);
+    appendNumber(out, d.height);
     out += ",\"shapes\":[";
     for (std::size_t i = 0; i < d.shapes.size(); ++i) {
         const Drawing::Shape &shape = d.shapes[i];
@@ -134,7 +139,70 @@ std::string drawing(const Calculator &calculator)
         out += '}';
     }
     out += "]}";
+}
+
+// The page's form::View, and the diagram's arrangement while the page shows it: wide beside
+// the panel, stacked in the one-column layout of a phone in portrait.
+struct Page {
+    View view;
+    std::optional<form::Arrangement> diagram;
+};
+
+// A snapshot as JSON, which the page parses:
+//   { "variant", "fields": [{ "text", "caret", "readOnly", "colour" }] (T1, T2, E),
+//     "background", "beep", "keepSelection", "restartPause", "drawing" (while shown) }
+// with the colours as CSS writes them. One string crosses into JavaScript once per event,
+// where an object built property by property would cross hundreds of times.
+std::string json(const Page &page, const form::Snapshot &s)
+{
+    std::string out = "{\"variant\":" + std::to_string(int(s.variant)) + ",\"fields\":[";
+    for (int i = 0; i < 3; ++i) {
+        const form::Snapshot::FieldView &f = s.fields[i];
+        out += i ? ",{\"text\":" : "{\"text\":";
+        appendString(out, f.text);
+        out += ",\"caret\":" + std::to_string(f.caret);
+        out += f.readOnly ? ",\"readOnly\":true" : ",\"readOnly\":false";
+        out += ",\"colour\":";
+        appendColour(out, f.colour);
+        out += '}';
+    }
+    out += "],\"background\":";
+    appendColour(out, s.fieldBackground);
+    out += s.beep ? ",\"beep\":true" : ",\"beep\":false";
+    out += s.keepSelection ? ",\"keepSelection\":true" : ",\"keepSelection\":false";
+    out += s.restartPause ? ",\"restartPause\":true" : ",\"restartPause\":false";
+    if (page.diagram) {
+        out += ",\"drawing\":";
+        appendDrawing(out, form::draw(form::diagram(page.view.calculator()), *page.diagram));
+    }
+    out += '}';
     return out;
+}
+
+form::Language languageOfCode(const std::string &code)
+{
+    for (const form::LanguageInfo &info : form::kLanguages) {
+        if (info.code == code)
+            return info.language;
+    }
+    return form::Language::Czech;
+}
+
+// The arrow keys on the radio button of that name: the control reached as JSON, { "to"
+// (its name), "check", "selectAll" }, or "" where the key walks nowhere.
+std::string arrowMove(const std::string &from, int step)
+{
+    using namespace form::panel;
+    for (const Control &c : kControls) {
+        if (c.name != from || c.kind == Kind::CaptionArea)
+            continue;
+        const std::optional<form::ArrowMove> move = form::arrowMove(c.role, step);
+        if (!move)
+            return {};
+        return "{\"to\":\"" + std::string(control(move->to).name) + "\",\"check\":" + (move->check ? "true" : "false")
+                + ",\"selectAll\":" + (move->selectAll ? "true" : "false") + "}";
+    }
+    return {};
 }
 
 } // namespace
@@ -146,45 +214,34 @@ EMSCRIPTEN_BINDINGS(carnot)
             .value("cvT1E", calc::cvT1E)
             .value("cvT2E", calc::cvT2E);
     enum_<Field>("Field").value("T1", Field::T1).value("T2", Field::T2).value("E", Field::E);
-    enum_<form::KeyDecision::Action>("KeyAction")
-            .value("LetThrough", form::KeyDecision::Action::LetThrough)
-            .value("Consume", form::KeyDecision::Action::Consume)
-            .value("Beep", form::KeyDecision::Action::Beep);
-    value_object<form::Rgb>("Rgb")
-            .field("r", &form::Rgb::r)
-            .field("g", &form::Rgb::g)
-            .field("b", &form::Rgb::b);
 
-    value_object<Calculator::KeyAnswer>("KeyAnswer")
-            .field("action", &Calculator::KeyAnswer::action)
-            .field("keepSelection", &Calculator::KeyAnswer::keepSelection);
+    function("arrowMove", &arrowMove);
 
-    class_<Calculator>("Calculator")
-            .constructor<std::u16string>()
-            .function("text", optional_override([](const Calculator &c, Field f) {
-                          return std::u16string(c.text(f));
+    // new View(language code as the page's lang has it, decimal separator); each call returns
+    // the snapshot as JSON.
+    class_<Page>("View")
+            .constructor(optional_override([](const std::string &code, const std::u16string &separator) {
+                             return new Page{View(languageOfCode(code), separator), std::nullopt};
+                         }), allow_raw_pointers())
+            .function("snapshot", optional_override([](const Page &p) { return json(p, p.view.snapshot()); }))
+            .function("showDiagram", optional_override([](Page &p, bool stacked) {
+                          p.diagram = stacked ? form::Arrangement::Stacked : form::Arrangement::Wide;
                       }))
-            .function("readOnly", &Calculator::readOnly)
-            .function("colour", &Calculator::colour)
-            .function("caret", &Calculator::caret)
-            .function("setDecimalSeparator", &Calculator::setDecimalSeparator)
-            .function("type", optional_override([](Calculator &c, Field f, const std::u16string &typed,
-                                                    int caret, int selected) {
-                          return c.type(f, typed, caret, selected);
+            .function("type", optional_override([](Page &p, Field f, const std::u16string &typed, int caret,
+                                                    int selected) { return json(p, p.view.type(f, typed, caret, selected)); }))
+            .function("edited", optional_override([](Page &p, Field f, const std::u16string &text, int caret) {
+                          return json(p, p.view.edited(f, text, caret));
                       }))
-            .function("edited", optional_override([](Calculator &c, Field f,
-                                                      const std::u16string &text, int caret) {
-                          c.edited(f, text, caret);
-                      }))
-            .function("paste", optional_override([](Calculator &c, Field f,
-                                                     const std::u16string &clipboard, int caret,
+            .function("paste", optional_override([](Page &p, Field f, const std::u16string &clipboard, int caret,
                                                      int selected) {
-                          c.paste(f, clipboard, caret, selected);
+                          return json(p, p.view.paste(f, clipboard, caret, selected));
                       }))
-            .function("writeText", optional_override([](Calculator &c, Field f, const std::u16string &text) {
-                          return c.writeText(f, text);
+            .function("writeText", optional_override([](Page &p, Field f, const std::u16string &text) {
+                          return json(p, p.view.writeText(f, text));
                       }))
-            .function("selectVariant", &Calculator::selectVariant)
-            .function("takeAnnouncement", &Calculator::takeAnnouncement)
-            .function("drawing", &drawing);
+            .function("selectVariant", optional_override([](Page &p, calc::TCalcVariant variant) {
+                          return json(p, p.view.selectVariant(variant));
+                      }))
+            .function("pauseEnded", optional_override([](Page &p) { return p.view.pauseEnded(); }))
+            .function("cue", optional_override([](const Page &p, int ms) { return std::u16string(p.view.cue(ms)); }));
 }

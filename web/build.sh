@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the web page into one folder (default build/web): the form's rules and the model
-# compiled to WebAssembly with Debian's Emscripten, the page (its HTML and style filled in
-# from the panel's description in form/panel.h), its vector pictures, icons and
-# recording, the two typefaces cut down to the characters the page shows, the diagram's
-# style with its own typeface (loaded only when the diagram is shown), and the manifest
-# and service worker that make it an installable page that works offline. The folder works
-# opened as a file and from any static web server.
+# compiled to WebAssembly with Debian's Emscripten, the page in every language (its HTML
+# and style filled in from the core's description of the panel in that language), its
+# vector pictures, icons and recordings, the two typefaces cut down to the characters each
+# language's page shows, the diagram's style with its own typeface (loaded only when the
+# diagram is shown), and the manifests and service worker that make it an installable page
+# that works offline. The folder works opened as a file and from any static web server.
 # Usage: web/build.sh [output folder [Emscripten build folder]]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -23,7 +23,9 @@ cmake --build "$work"          # the page's module, its generator, and the model
 
 mkdir -p "$out"
 page="$root/web/page"
-cp "$page/start.js" "$page/carnot.js" "$page/separator.js" "$page/manifest.webmanifest" "$page/robots.txt" "$out/"
+cp "$page/start.js" "$page/carnot.js" "$page/robots.txt" "$out/"
+rm -f "$out"/separator.js "$out"/index.*.html "$out"/index.*.css "$out"/manifest.*.webmanifest \
+    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav      # what earlier builds made
 cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
 # not fetch files; the page loads it only there.
@@ -41,56 +43,75 @@ cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
 # The icons of the installed page (web/make_icons.js draws them from the program's icon).
 cp "$root/web/icons/"*.png "$out/"
-cp "$root/resources/AUDIO1.wav" "$out/"
 rm -f "$out"/*.jpg "$out/close.bmp"      # the pictures of earlier builds
 # The pictures as vectors, which stay sharp on any screen (Debian's fonttools; Python's
 # own, not one that a version manager may put first on the PATH).
 python=/usr/bin/python3
 [[ -x $python ]] || python=python3
 "$python" "$root/web/pictures.py" "$out"
-# The page and its style with the panel written in: captions, places, names, descriptions,
-# hover pictures (their sizes read from the pictures just drawn), the commentary's words
-# and the typing pause.
-for file in index.html carnot.css; do
-    node "$work/make_page.js" fill "$page/$file" "$out/$file.new" "$out"
-    mv "$out/$file.new" "$out/$file"
-done
-# The script that holds early keys, in the page's head and admitted by its hash.
-node "$root/web/inline.js" "$page/hold.js" "$out/index.html"
+# The page in every language, sharing every other file: its HTML with the panel written in
+# (captions, names, descriptions, hover pictures with their sizes read from the pictures just
+# drawn, the commentary's words, the typing pause, the page's own words), its manifest and,
+# beside Czech, the style that places its captions; Czech is index.html, the others
+# index.sk.html ... The shared style takes the Czech places. Each language's recording,
+# which its page asks for when first played.
+fill() {   # template, output, language
+    node "$work/make_page.js" fill "$1" "$2.new" "$out" "$3"
+    # A style sheet holds back the first paint: its comments go, so that it costs the page
+    # no more bytes than its rules (within a slow line's first round trip).
+    [[ $2 != *.css ]] || perl -0pi -e 's{^[ \t]*/\*.*?\*/\n}{}gms; s{/\*.*?\*/}{}gs' "$2.new"
+    mv "$2.new" "$2"
+}
+fill "$page/carnot.css" "$out/carnot.css" cs
+while read -r lang html; do
+    fill "$page/index.html" "$out/$html" "$lang"
+    # The script that holds early keys and picks the language, in the page's head and
+    # admitted by its hash.
+    node "$root/web/inline.js" "$page/hold.js" "$out/$html"
+    if [[ $lang == cs ]]; then
+        fill "$page/manifest.webmanifest" "$out/manifest.webmanifest" "$lang"
+    else
+        fill "$page/manifest.webmanifest" "$out/manifest.$lang.webmanifest" "$lang"
+        fill "$page/language.css" "$out/index.$lang.css" "$lang"
+    fi
+    recording=$(grep -o 'id="AUDIO1" src="[^"]*"' "$out/$html" | sed 's/.*src="\(.*\)"/\1/')
+    cp "$root/resources/$recording" "$out/"
+done < <(node "$work/make_page.js" languages)
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
 # may not load fonts from files beside it. The style sheet holds back the first paint, so
 # they are WOFF2, a fifth smaller than WOFF (Debian's fonttools brings its Brotli).
-# Liberation Sans Narrow keeps the Latin letters (Czech included); DejaVu Serif only what
-# the Symbol captions show (η, ∈, = and space).
-# The panel's description names the characters of each.
+# Liberation Sans Narrow keeps the letters the page shows; DejaVu Serif only what the
+# Symbol captions show (η, ∈, = and space). Each language's page loads the subset of its
+# own words: fonts.css has the Latin letters (Czech, Slovak, English), fonts-uk.css adds the
+# Cyrillic ones for Ukrainian, so that no other page loads those glyphs.
+# The core names the characters of each.
 fonts=/usr/share/fonts/truetype
-ranges=$(node "$work/make_page.js" ranges)
-narrow=${ranges%%$'\n'*}
-symbol=${ranges#*$'\n'}
 subset() {   # font file, Unicode ranges, CSS family, style
-    local cut="$work/$(basename "$1" .ttf).woff2"
+    local cut="$work/$(basename "$1" .ttf)-$5.woff2"
     pyftsubset "$1" --unicodes="$2" --flavor=woff2 --output-file="$cut" --layout-features='*' --drop-tables+=FFTM
     printf '@font-face { font-family: "%s"; font-style: %s; src: url("data:font/woff2;base64,%s") format("woff2"); }\n' \
         "$3" "$4" "$(base64 -w0 "$cut")"
 }
-if [[ ! "$out/fonts.css" -nt "$root/web/build.sh" || "$(cat "$work/fonts.ranges" 2>/dev/null)" != "$ranges" ]]; then {
-    subset "$fonts/liberation/LiberationSansNarrow-Regular.ttf" "$narrow" "Carnot Narrow" normal
-    subset "$fonts/dejavu/DejaVuSerif.ttf" "$symbol" "Carnot Serif" normal
-    subset "$fonts/dejavu/DejaVuSerif-Italic.ttf" "$symbol" "Carnot Serif" italic
-} >"$out/fonts.css.new" && mv "$out/fonts.css.new" "$out/fonts.css" && echo "$ranges" >"$work/fonts.ranges"; fi
-
 # The diagram's style, which the page loads only when the diagram is first shown, with its
 # paints' colours written in from the core and its own typeface at the end: DejaVu Sans,
-# cut down to the diagram's characters, as "Carnot Sans".
-diagram_ranges=$(node "$work/make_page.js" diagram-ranges)
-if [[ ! "$work/diagram-font.css" -nt "$root/web/build.sh" || "$(cat "$work/diagram.ranges" 2>/dev/null)" != "$diagram_ranges" ]]; then
-    subset "$fonts/dejavu/DejaVuSans.ttf" "$diagram_ranges" "Carnot Sans" normal >"$work/diagram-font.css"
-    echo "$diagram_ranges" >"$work/diagram.ranges"
-fi
-node "$work/make_page.js" fill "$page/diagram.css" "$out/diagram.css.new" "$out"
-cat "$work/diagram-font.css" >>"$out/diagram.css.new"
-mv "$out/diagram.css.new" "$out/diagram.css"
+# cut down to the diagram's characters in the language, as "Carnot Sans".
+while read -r lang html; do
+    { read -r narrow; read -r symbol; read -r file; } < <(node "$work/make_page.js" ranges "$lang")
+    if [[ ! "$out/$file" -nt "$root/web/build.sh" || "$(cat "$work/$file.ranges" 2>/dev/null)" != "$narrow $symbol" ]]; then {
+        subset "$fonts/liberation/LiberationSansNarrow-Regular.ttf" "$narrow" "Carnot Narrow" normal "$lang"
+        subset "$fonts/dejavu/DejaVuSerif.ttf" "$symbol" "Carnot Serif" normal "$lang"
+        subset "$fonts/dejavu/DejaVuSerif-Italic.ttf" "$symbol" "Carnot Serif" italic "$lang"
+    } >"$out/$file.new" && mv "$out/$file.new" "$out/$file" && echo "$narrow $symbol" >"$work/$file.ranges"; fi
+
+    { read -r diagram_ranges; read -r file; } < <(node "$work/make_page.js" diagram-ranges "$lang")
+    if [[ ! "$work/$file.font" -nt "$root/web/build.sh" || "$(cat "$work/$file.ranges" 2>/dev/null)" != "$diagram_ranges" ]]; then
+        subset "$fonts/dejavu/DejaVuSans.ttf" "$diagram_ranges" "Carnot Sans" normal "$lang" >"$work/$file.font"
+        echo "$diagram_ranges" >"$work/$file.ranges"
+    fi
+    fill "$page/diagram.css" "$out/$file" "$lang"
+    cat "$work/$file.font" >>"$out/$file"
+done < <(node "$work/make_page.js" languages)
 
 # What the folder carries of others' work, with their terms: the typefaces travel in
 # fonts.css and diagram.css, and fast_float's reader is compiled into the WebAssembly. Boost adds only
@@ -107,7 +128,7 @@ mv "$out/diagram.css.new" "$out/diagram.css"
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
-later_files='\.wav$|^diagram\.css$'
+later_files='\.wav$|^diagram.*\.css$'
 first=$(printf '%s\n' $files | grep -Ev "$later_files" | quoted)
 later=$(printf '%s\n' $files | grep -E "$later_files" | quoted)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"

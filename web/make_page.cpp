@@ -1,44 +1,72 @@
-// Writes the page's panel from form/panel.h when the page is built, so that the page holds
-// no copy of the panel: its captions and their places, the controls' places, names and
-// descriptions, their pictures and hover pictures, the commentary's words with their times
-// and the typing pause all come from there. web/build.sh runs it under Node.js.
+// Writes the page in every language from the core's description of the panel
+// (form::describe), so that the page holds no copy of it: captions laid out for the
+// language with their places and sizes, the controls' places, names and descriptions,
+// their pictures and hover pictures, the commentary's words with their times, the typing
+// pause and every other word the page shows. web/build.sh runs it under Node.js, once per
+// language and file.
 //
-//   make_page.js ranges
-//       prints the Unicode ranges of the two typeface subsets, Narrow then Symbol, one a line
-//   make_page.js diagram-ranges
-//       prints the Unicode ranges of the diagram's typeface subset
-//   make_page.js fill TEMPLATE OUTPUT PICTURES
+//   make_page.js languages
+//       prints each language's code and page, "cs index.html", "sk index.sk.html" ...
+//   make_page.js ranges LANGUAGE
+//       prints the Unicode ranges of the two typeface subsets the page in that language
+//       needs, Narrow then Symbol, one a line, then the file that carries them
+//   make_page.js diagram-ranges LANGUAGE
+//       the same for the diagram's typeface subset and its style sheet
+//   make_page.js fill TEMPLATE OUTPUT PICTURES LANGUAGE
 //       copies TEMPLATE to OUTPUT with every {{directive}} replaced; PICTURES is the folder
 //       of the page's pictures, whose sizes the hover pictures take
 //
 // The directives (unknown ones, and unknown names, stop the build):
+//   {{code}} {{lang}}           the language's code in the core, and its tag for lang
+//   {{separator}}               its decimal separator
 //   {{title}}                   the window's name
+//   {{word NAME}}               one of the page's words (form::words), e.g. kPageDescription;
+//                               kEndedTitle comes with the title filled in
+//   {{file KIND}}               the language's own file of a kind: page, style, manifest,
+//                               fonts, diagram (its typefaces' subsets and the diagram's style)
+//   {{style}}                   the link to the language's own style (none for Czech, whose
+//                               places are carnot.css's)
+//   {{alternates}}              the links to the page in every offered language
+//   {{menu}}                    the language menu's options, the page's own selected
 //   {{class NAME}} {{text NAME}}   a caption's style class and text
 //   {{captions FIRST LAST}}     the captions from FIRST to LAST, as laid, hidden from
 //                               assistive technology (the controls carry the names)
 //   {{formulas FIRST LAST}}     what a screen reader reads of the formulas among them
+//   {{controls KIND}}           the controls of a kind (Radio, Field, Button), each with its
+//                               name, description and pictures: the radio buttons and the
+//                               fields in the tab order, the picture buttons left to right
 //   {{name NAME}}               a control's accessible name
-//   {{readonly NAME}}           " readonly" where the field is read-only as the form opens
 //   {{picture NAME}}            src, width and height of a control's picture
-//   {{hover NAME}}              the data-hover attribute naming a button's hover picture
 //   {{hovers}}                  the hover pictures themselves, loaded with the page
 //   {{areas}}                   the click areas over the variants' captions
 //   {{descriptions}}            every control's description, as d-NAME
 //   {{transcript}}              the commentary's words, with start and end in seconds
+//   {{recording}}               the commentary's recording
+//   {{start}}                   the installed page's start, relative to the folder
 //   {{pause}}                   the typing pause, in milliseconds
 //   {{places}}                  the CSS rules of every caption's and control's place
+//   {{captionplaces}}           the same for the captions alone, with the sizes of those
+//                               drawn smaller than their row's font
+//   {{stacked}}                 the captions' and controls' places in the one-column layout
+//   {{colours}}                 the fields' text colours as the form opens
+//   {{band WHAT}}               the band under the panel: its height, textPixels (the size
+//                               of the commentary's words), top and side (their room)
+//   {{panel WHAT}}              width, height+band, height+band+diagram: the stack's sizes
+//   {{diagram height}}          the wide diagram's height
 //   {{diagram}}                 the diagram's name, which its button shows
 //   {{paints}}                  the CSS rules of the diagram's paints, each its colour (fill
 //                               and stroke: the page's style says which shapes have a stroke)
 
-#include "form/Calculator.h"
-#include "form/diagram.h"
-#include "form/panel.h"
+#include "form/view.h"
 #include "form/utf.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -47,6 +75,7 @@
 namespace {
 
 using namespace form::panel;
+using form::Language;
 
 std::string utf8(std::u16string_view text)
 {
@@ -87,7 +116,7 @@ std::string_view styleClass(Font font)
     return "n27";
 }
 
-const Caption &caption(std::string_view name)
+const Caption &row(std::string_view name)
 {
     for (const Caption &c : kCaptions) {
         if (c.name == name)
@@ -96,28 +125,134 @@ const Caption &caption(std::string_view name)
     throw std::runtime_error("no caption " + std::string(name));
 }
 
-const Control &controlNamed(std::string_view name)
+// A caption's classes: its row's font, and "sized" where the layout drew it smaller to fit
+// its room in this language (its size is then the --px of its place).
+std::string classes(const PlacedCaption &c)
 {
-    for (const Control &c : kControls) {
-        if (c.name == name)
-            return c;
-    }
-    throw std::runtime_error("no control " + std::string(name));
+    const Caption &design = row(c.name);
+    std::string out(styleClass(design.font));
+    if (c.font.pixels != fontSpec(design.font).pixels)
+        out += " sized";
+    return out;
 }
 
-// The captions from `first` to `last`, both included, in the order they are laid.
-std::vector<const Caption *> captionRange(std::string_view first, std::string_view last)
+Language languageOfCode(std::string_view code)
 {
-    std::vector<const Caption *> out;
-    bool inside = false;
-    for (const Caption &c : kCaptions) {
-        inside = inside || c.name == first;
-        if (inside)
-            out.push_back(&c);
-        if (inside && c.name == last)
-            return out;
+    for (const form::LanguageInfo &info : form::kLanguages) {
+        if (info.code == code)
+            return info.language;
     }
-    throw std::runtime_error("no captions from " + std::string(first) + " to " + std::string(last));
+    throw std::runtime_error("no language " + std::string(code));
+}
+
+std::string code(Language language)
+{
+    return std::string(form::languageInfo(language).code);
+}
+
+// The language's tag for the page's lang attributes. The pseudo-language is Czech made
+// longer and accented, for testing the layout: to assistive technology a private variant of
+// Czech.
+std::string tag(Language language)
+{
+    return language == Language::Pseudo ? "cs-x-" + code(language) : code(language);
+}
+
+// Czech is the page at the folder's address; every other language has a page beside it.
+std::string pageFile(Language language)
+{
+    return language == Language::Czech ? "index.html" : "index." + code(language) + ".html";
+}
+
+// A language's own file of a kind beside the shared ones, or Czech's, where it is the same.
+std::string fileName(std::string_view stem, std::string_view extension, Language language)
+{
+    return std::string(stem) + (language == Language::Czech ? "" : "." + code(language)) + std::string(extension);
+}
+
+// The Unicode ranges of a subset, and the characters of `texts` that they lack, each added
+// as a range of its own; a Cyrillic letter brings the whole Cyrillic block, so that whatever
+// the language's words hold of it is there.
+std::string rangesFor(std::string_view ranges, const std::vector<std::u16string> &texts, bool &extended)
+{
+    std::set<char16_t> extra;
+    bool cyrillic = false;
+    for (const std::u16string &text : texts) {
+        for (const char16_t c : text) {
+            if (c < 0x20 || covers(ranges, c))
+                continue;
+            if (c >= 0x0400 && c <= 0x04FF)
+                cyrillic = true;
+            else
+                extra.insert(c);
+        }
+    }
+    std::string out(ranges);
+    const auto hex = [](unsigned value) {
+        char buffer[8];
+        std::snprintf(buffer, sizeof buffer, "%04X", value);
+        return std::string(buffer);
+    };
+    if (cyrillic)
+        out += ",U+0400-04FF";
+    for (const char16_t c : extra)
+        out += ",U+" + hex(c);
+    extended = cyrillic || !extra.empty();
+    return out;
+}
+
+// What the page draws in the narrow typeface in a language: its captions in that face, the
+// computed field's words, the commentary's words in the band, the diagram button and the
+// language menu's own entry.
+std::vector<std::u16string> narrowTexts(Language language)
+{
+    namespace words = form::words;
+    std::vector<std::u16string> texts;
+    for (const PlacedCaption &c : captions(language)) {
+        if (c.font.typeface == Typeface::Narrow)
+            texts.push_back(c.text);
+    }
+    for (const form::Message &m : {words::kError, words::kImpossible, words::kZeroKelvin, words::kDiagram})
+        texts.emplace_back(translate(language, m));
+    for (const form::TimedCue &cue : form::commentary(language).cues)
+        texts.emplace_back(cue.text);
+    texts.emplace_back(form::languageInfo(language).name);
+    return texts;
+}
+
+// The diagram's words in a language: every text it may draw, numbers aside.
+std::vector<std::u16string> diagramTexts(Language language)
+{
+    namespace words = form::words;
+    std::vector<std::u16string> texts;
+    for (const form::Message &m : {words::kError, words::kImpossible, words::kZeroKelvin, words::kKelvin,
+                                   words::kPercent, words::kEnterOne, words::kEnterTwo, words::kReasonZeroKelvin,
+                                   words::kReasonImpossible, words::kReasonLimits, words::kFormulaE,
+                                   words::kFormulaEWorked, words::kFormulaT2, words::kFormulaT2Worked,
+                                   words::kFormulaT1, words::kFormulaT1Worked, words::kHeater, words::kCooler,
+                                   words::kHeatIn, words::kHeatOut, words::kWork, words::kTemperatureAxis,
+                                   words::kEntropyAxis})
+        texts.emplace_back(translate(language, m));
+    return texts;
+}
+
+struct Subset {
+    std::string ranges;
+    std::string file;
+};
+
+Subset narrowSubset(Language language)
+{
+    bool extended = false;
+    std::string ranges = rangesFor(kNarrowCharacters, narrowTexts(language), extended);
+    return {ranges, extended ? "fonts-" + code(language) + ".css" : "fonts.css"};
+}
+
+Subset diagramSubset(Language language)
+{
+    bool extended = false;
+    std::string ranges = rangesFor(form::kDiagramCharacters, diagramTexts(language), extended);
+    return {ranges, extended ? "diagram-" + code(language) + ".css" : "diagram.css"};
 }
 
 // Milliseconds as seconds, with no trailing zeros: 12950 -> "12.95".
@@ -150,44 +285,228 @@ std::pair<int, int> pictureSize(const std::string &folder, std::string_view pict
     return {std::stoi(match[1]), std::stoi(match[2])};
 }
 
-std::string places()
+// The selector of a control's place: the title picture stands in the page's heading, which
+// takes its place.
+std::string selector(const Control &c)
+{
+    return c.kind == Kind::Title ? "#title" : "#" + std::string(c.name);
+}
+
+std::string place(const std::string &selector, int x, int y)
+{
+    return selector + " { --x: " + std::to_string(x) + "; --y: " + std::to_string(y) + "; }";
+}
+
+std::string joined(const std::vector<std::string> &lines, const std::string &indent)
 {
     std::string out;
-    for (const Caption &c : kCaptions)
-        out += "#" + std::string(c.name) + " { --x: " + std::to_string(c.x) + "; --y: " + std::to_string(c.y) + "; }\n";
-    for (const Control &c : kControls) {
-        // The title picture stands in the page's heading, which takes its place.
-        const std::string selector = c.kind == Kind::Title ? "#title" : "#" + std::string(c.name);
-        out += selector + " { --x: " + std::to_string(c.rect.x) + "; --y: " + std::to_string(c.rect.y)
-                + "; --w: " + std::to_string(c.rect.width) + "; --h: " + std::to_string(c.rect.height) + "; }\n";
-    }
-    out.pop_back();   // the template's line ends the last rule
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out += (i ? "\n" + indent : std::string()) + lines[i];
     return out;
 }
 
-// The diagram's paints as classes of its shapes and texts (web/bindings.cpp names them so),
-// filled with the colours the core gives them on the black.
-std::string paints()
+// The one-column layout moves each block of the panel as a whole, the block keeping its
+// own arrangement: the title, the variants' heading, the variants, the limits, each field
+// with its captions, the commentary buttons and the close glyph, one below the other in a
+// column 344 units wide. Each block's move, in the panel's units.
+struct Block {
+    int dx;
+    int dy;
+    std::vector<std::string_view> members;
+};
+const std::vector<Block> &blocks()
 {
-    using form::Drawing;
-    const std::pair<const char *, Drawing::Paint> all[] = {
-        {"heat", Drawing::Paint::Heat}, {"work", Drawing::Paint::Work}, {"waste", Drawing::Paint::Waste},
-        {"axis", Drawing::Paint::Axis}, {"text", Drawing::Paint::Text}, {"ink", Drawing::Paint::Ink},
+    static const std::vector<Block> all = {
+        {16, 0, {"Image1"}},
+        {16, -20, {"Label9"}},
+        {-96, 16, {"Label16", "Label11", "Label12", "Label17", "Label10", "Label14", "Label18", "Label13", "Label15",
+                   "Image2", "Image3", "Image4", "chkT1T2", "chkT1E", "chkT2E"}},
+        {-383, 214, {"Label40", "Label29", "Label30", "Label39", "Label31", "Label32", "Label34", "Label35", "Label28",
+                     "Label36", "Label27"}},
+        {16, 147, {"Label3", "Label4", "txtT1", "Label7", "Label19", "Label20"}},
+        {-208, 239, {"Label5", "Label6", "txtT2", "Label2", "Label21", "Label22"}},
+        {-440, 331, {"Label1", "txtE", "Label8", "Label23"}},
+        {-504, 326, {"Image21", "Image22"}},
+        {-344, 0, {"Image5"}},
     };
-    std::string out;
-    for (const auto &[name, paint] : all) {
-        const form::Rgb c = form::colour(paint);
-        const std::string rgb = "rgb(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
-        out += "#diagram ." + std::string(name) + " { fill: " + rgb + "; stroke: " + rgb + "; }\n";
+    return all;
+}
+const Block &blockOf(std::string_view name)
+{
+    for (const Block &b : blocks()) {
+        for (const std::string_view member : b.members) {
+            if (member == name)
+                return b;
+        }
     }
-    out.pop_back();   // the template's line ends the last rule
-    return out;
+    throw std::runtime_error("no block holds " + std::string(name));
 }
 
 class Filler
 {
 public:
-    explicit Filler(std::string pictures) : m_pictures(std::move(pictures)) {}
+    Filler(std::string pictures, Language language)
+        : m_pictures(std::move(pictures)), m_language(language), m_d(form::describe(language, form::Face::Page))
+    {
+        // A language may lay one row's words out in several pieces, on both sides of a
+        // subscript: each piece is an element of its own, the first with the row's name,
+        // the others after it numbered ("Label16-2"). Czech has one piece a row.
+        std::map<std::string_view, int> seen;
+        for (const PlacedCaption &c : m_d.captions) {
+            const int n = ++seen[c.name];
+            m_ids.push_back(std::string(c.name) + (n == 1 ? "" : "-" + std::to_string(n)));
+        }
+    }
+
+    const std::string &id(const PlacedCaption &c) const
+    {
+        return m_ids.at(std::size_t(&c - m_d.captions.data()));
+    }
+
+    const PlacedCaption &caption(std::string_view name) const
+    {
+        for (const PlacedCaption &c : m_d.captions) {
+            if (c.name == name)
+                return c;
+        }
+        throw std::runtime_error("no caption " + std::string(name));
+    }
+
+    const form::ControlView &control(std::string_view name) const
+    {
+        for (const form::ControlView &c : m_d.controls) {
+            if (c.row->name == name)
+                return c;
+        }
+        throw std::runtime_error("no control " + std::string(name));
+    }
+
+    // The captions from the first piece of `first` to the last of `last`, in the order
+    // they are laid.
+    std::vector<const PlacedCaption *> captionRange(std::string_view first, std::string_view last) const
+    {
+        std::vector<const PlacedCaption *> out;
+        std::size_t end = 0;
+        for (const PlacedCaption &c : m_d.captions) {
+            if (c.name == first || !out.empty())
+                out.push_back(&c);
+            if (!out.empty() && c.name == last)
+                end = out.size();
+        }
+        if (!end)
+            throw std::runtime_error("no captions from " + std::string(first) + " to " + std::string(last));
+        out.resize(end);
+        return out;
+    }
+
+    std::string word(std::string_view name) const
+    {
+        namespace words = form::words;
+        const std::pair<std::string_view, form::Message> all[] = {
+            {"kPageDescription", words::kPageDescription}, {"kShortName", words::kShortName},
+            {"kAppDescription", words::kAppDescription}, {"kEnded", words::kEnded}, {"kLanguage", words::kLanguage},
+            {"kDiagram", words::kDiagram},
+        };
+        if (name == "kEndedTitle")
+            return utf8(form::fill(translate(m_language, words::kEndedTitle), {{u"title", m_d.title}}));
+        for (const auto &[n, message] : all) {
+            if (n == name)
+                return utf8(translate(m_language, message));
+        }
+        throw std::runtime_error("no word " + std::string(name));
+    }
+
+    std::string file(std::string_view kind) const
+    {
+        if (kind == "page")
+            return pageFile(m_language);
+        if (kind == "style")
+            return fileName("index", ".css", m_language);
+        if (kind == "manifest")
+            return fileName("manifest", ".webmanifest", m_language);
+        if (kind == "fonts")
+            return narrowSubset(m_language).file;
+        if (kind == "diagram")
+            return diagramSubset(m_language).file;
+        throw std::runtime_error("no file of kind " + std::string(kind));
+    }
+
+    std::string captionPlaces() const
+    {
+        std::vector<std::string> lines;
+        for (const PlacedCaption &c : m_d.captions) {
+            std::string rule = place("#" + id(c), c.x, c.y);
+            // A caption drawn smaller: its size, and the line the core lays it on, whose
+            // baseline then stands where the core puts it.
+            if (classes(c).find("sized") != std::string::npos)
+                rule.insert(rule.size() - 2, " --px: " + std::to_string(c.font.pixels) + "; --line: "
+                                                     + std::to_string(line(c.font).height) + ";");
+            lines.push_back(rule);
+        }
+        return joined(lines, {});
+    }
+
+    std::string stacked(bool controls, const std::string &indent) const
+    {
+        std::vector<std::string> lines;
+        for (const PlacedCaption &c : m_d.captions) {
+            const Block &b = blockOf(c.name);
+            lines.push_back(place("#" + id(c), c.x + b.dx, c.y + b.dy));
+        }
+        for (const Control &c : kControls) {
+            const Block &b = blockOf(c.name);
+            if (controls)
+                lines.push_back(place(selector(c), c.rect.x + b.dx, c.rect.y + b.dy));
+        }
+        return joined(lines, indent);
+    }
+
+    std::string controls(std::string_view kind, const std::string &indent) const
+    {
+        std::vector<const form::ControlView *> chosen;
+        for (const form::ControlView &c : m_d.controls) {
+            const Kind k = c.row->kind;
+            if ((kind == "Radio" && k == Kind::Radio) || (kind == "Field" && k == Kind::Field)
+                || (kind == "Button" && k == Kind::Button))
+                chosen.push_back(&c);
+        }
+        if (chosen.empty())
+            throw std::runtime_error("no controls of kind " + std::string(kind));
+        const auto tabIndex = [this](const form::ControlView *c) {
+            return std::find(m_d.tabOrder.begin(), m_d.tabOrder.end(), c->row->role) - m_d.tabOrder.begin();
+        };
+        std::stable_sort(chosen.begin(), chosen.end(), [&](const form::ControlView *a, const form::ControlView *b) {
+            return kind == "Button" ? a->row->rect.x < b->row->rect.x : tabIndex(a) < tabIndex(b);
+        });
+        const form::Snapshot opening = form::View(m_language).snapshot();
+        std::vector<std::string> lines;
+        for (const form::ControlView *c : chosen) {
+            const std::string name(c->row->name);
+            const std::string named = "aria-label=\"" + escaped(c->accessibleName) + "\" aria-describedby=\"d-" + name + "\"";
+            if (kind == "Radio") {
+                const calc::TCalcVariant variant = variantOf(c->row->role);
+                static constexpr std::string_view kVariantNames[] = {"cvT1T2", "cvT1E", "cvT2E"};
+                const bool first = variant == kFirstVariant;
+                lines.push_back("<input id=\"" + name + "\" type=\"radio\" name=\"variant\" value=\""
+                                + std::string(kVariantNames[int(variant)]) + "\"" + (first ? " checked autofocus" : ""));
+                lines.push_back("       " + named + ">");
+            } else if (kind == "Field") {
+                // The fields are editable from the first paint, as the core opens the form, so
+                // that a pupil can type before the page's scripts are there.
+                const bool readOnly = opening.fields[int(fieldOf(c->row->role))].readOnly;
+                lines.push_back("<input id=\"" + name + "\" type=\"text\" inputmode=\"decimal\" autocomplete=\"off\""
+                                " spellcheck=\"false\"" + (readOnly ? " readonly" : ""));
+                lines.push_back("       " + named + ">");
+            } else {
+                // The hover picture's element, among the page's hidden pictures (see {{hovers}}).
+                const std::string hover = c->hoverPicture.empty() ? "" : " data-hover=\"" + std::string(c->row->hoverPicture) + "\"";
+                lines.push_back("<button id=\"" + name + "\" type=\"button\" " + named + hover + "><img src=\""
+                                + c->picture + ".svg\" width=\"" + std::to_string(c->row->rect.width) + "\" height=\""
+                                + std::to_string(c->row->rect.height) + "\" alt=\"\"></button>");
+            }
+        }
+        return joined(lines, indent);
+    }
 
     // The text of one directive; `indent` starts every line after the first.
     std::string expand(const std::vector<std::string> &words, const std::string &indent) const
@@ -199,60 +518,123 @@ public:
             return words[i];
         };
         std::vector<std::string> lines;
+        if (what == "lang")
+            return tag(m_language);
+        if (what == "code")
+            return code(m_language);
+        if (what == "separator")
+            return escaped(form::languageInfo(m_language).decimalSeparator);
         if (what == "title")
-            return escaped(kTitle);
+            return escaped(m_d.title);
+        if (what == "word")
+            return escaped(word(arg(1)));
+        if (what == "file")
+            return file(arg(1));
         if (what == "class")
-            return std::string(styleClass(caption(arg(1)).font));
+            return classes(caption(arg(1)));
         if (what == "text")
             return escaped(caption(arg(1)).text);
         if (what == "name")
-            return escaped(controlNamed(arg(1)).accessibleName);
-        if (what == "readonly") {
-            // The fields are editable from the first paint, as the core opens the form, so
-            // that a pupil can type before the page's scripts are there.
-            const Control &c = controlNamed(arg(1));
-            if (c.kind != Kind::Field)
-                throw std::runtime_error(arg(1) + " is no field");
-            return form::Calculator().readOnly(fieldOf(c.role)) ? " readonly" : "";
-        }
+            return escaped(control(arg(1)).accessibleName);
         if (what == "pause")
             return std::to_string(kTypingPauseMs);
-        if (what == "places")
-            return places();
+        if (what == "start")   // the installed page's start: the folder's own address for Czech
+            return m_language == Language::Czech ? std::string() : pageFile(m_language);
+        if (what == "recording")
+            return std::string(m_d.commentary->recording) + ".wav";
+        if (what == "diagram" && words.size() == 1)
+            return escaped(translate(m_language, form::words::kDiagram));
+        if (what == "band") {
+            const std::pair<std::string_view, int> all[] = {{"height", m_d.band.height}, {"textPixels", m_d.band.textPixels},
+                                                            {"top", m_d.band.top}, {"side", m_d.band.side}};
+            for (const auto &[name, value] : all) {
+                if (arg(1) == name)
+                    return std::to_string(value);
+            }
+            throw std::runtime_error("the band has no " + arg(1));
+        }
+        if (what == "panel") {
+            // The stack of panel, band and diagram, in the panel's units.
+            const std::pair<std::string_view, int> all[] = {
+                {"width", kWidth}, {"height+band", kHeight + m_d.band.height},
+                {"height+band+diagram", kHeight + m_d.band.height + form::Drawing::kHeight}};
+            for (const auto &[name, value] : all) {
+                if (arg(1) == name)
+                    return std::to_string(value);
+            }
+            throw std::runtime_error("the panel has no " + arg(1));
+        }
+        if (what == "diagram" && words.size() == 2 && arg(1) == "height")
+            return std::to_string(form::Drawing::kHeight);
         if (what == "paints")
             return paints();
-        if (what == "diagram")
-            return escaped(form::draw(form::Diagram{}).name);
+        if (what == "style") {
+            if (m_language == Language::Czech)
+                return {};
+            return "<link rel=\"stylesheet\" href=\"" + file("style") + "\">";
+        }
         if (what == "picture") {
-            const Control &c = controlNamed(arg(1));
+            const form::ControlView &c = control(arg(1));
             if (c.picture.empty())
                 throw std::runtime_error(arg(1) + " shows no picture");
-            return "src=\"" + std::string(c.picture) + ".svg\" width=\"" + std::to_string(c.rect.width)
-                    + "\" height=\"" + std::to_string(c.rect.height) + "\"";
+            return "src=\"" + c.picture + ".svg\" width=\"" + std::to_string(c.row->rect.width) + "\" height=\""
+                    + std::to_string(c.row->rect.height) + "\"";
         }
-        if (what == "hover") {
-            const Control &c = controlNamed(arg(1));
-            if (c.hoverPicture.empty())
-                throw std::runtime_error(arg(1) + " has no hover picture");
-            return "data-hover=\"" + std::string(c.hoverPicture) + "\"";
-        }
-        if (what == "captions") {
-            for (const Caption *c : captionRange(arg(1), arg(2)))
-                lines.push_back("<div id=\"" + std::string(c->name) + "\" class=\"" + std::string(styleClass(c->font))
+        if (what == "places") {
+            for (const PlacedCaption &c : m_d.captions)
+                lines.push_back(place("#" + id(c), c.x, c.y));
+            for (const Control &c : kControls)
+                lines.push_back(selector(c) + " { --x: " + std::to_string(c.rect.x) + "; --y: " + std::to_string(c.rect.y)
+                                + "; --w: " + std::to_string(c.rect.width) + "; --h: " + std::to_string(c.rect.height)
+                                + "; }");
+        } else if (what == "captionplaces") {
+            return captionPlaces();
+        } else if (what == "stacked") {
+            return stacked(arg(1) == "all", indent);
+        } else if (what == "colours") {
+            const form::Snapshot s = form::View(m_language).snapshot();
+            for (const Control &c : kControls) {
+                if (c.kind != Kind::Field)
+                    continue;
+                const form::Rgb rgb = s.fields[int(fieldOf(c.role))].colour;
+                lines.push_back("#" + std::string(c.name) + " { color: rgb(" + std::to_string(rgb.r) + ", "
+                                + std::to_string(rgb.g) + ", " + std::to_string(rgb.b) + "); }");
+            }
+        } else if (what == "alternates") {
+            for (const form::LanguageInfo &info : form::kLanguages) {
+                if (info.offered)
+                    lines.push_back("<link rel=\"alternate\" hreflang=\"" + std::string(info.code) + "\" href=\""
+                                    + pageFile(info.language) + "\">");
+            }
+            // The folder's address picks the pupil's language (hold.js) and shows Czech.
+            lines.push_back("<link rel=\"alternate\" hreflang=\"x-default\" href=\"" + pageFile(Language::Czech) + "\">");
+        } else if (what == "menu") {
+            for (const form::LanguageInfo &info : form::kLanguages) {
+                if (!info.offered && info.language != m_language)
+                    continue;
+                lines.push_back("<option value=\"" + std::string(info.code) + "\" lang=\"" + tag(info.language) + "\""
+                                + (info.language == m_language ? " selected" : "") + ">" + escaped(info.name)
+                                + "</option>");
+            }
+        } else if (what == "controls") {
+            return controls(arg(1), indent);
+        } else if (what == "captions") {
+            for (const PlacedCaption *c : captionRange(arg(1), arg(2)))
+                lines.push_back("<div id=\"" + id(*c) + "\" class=\"" + classes(*c)
                                 + "\" aria-hidden=\"true\">" + escaped(c->text) + "</div>");
         } else if (what == "formulas") {
-            for (const Caption *c : captionRange(arg(1), arg(2))) {
+            for (const PlacedCaption *c : captionRange(arg(1), arg(2))) {
                 if (c->reading == Reading::Formula)
                     lines.push_back("<p class=\"sr\">" + escaped(c->formula) + "</p>");
             }
         } else if (what == "hovers") {
-            for (const Control &c : kControls) {
+            for (const form::ControlView &c : m_d.controls) {
                 if (c.hoverPicture.empty())
                     continue;
                 const auto [width, height] = pictureSize(m_pictures, c.hoverPicture);
-                const std::string name(c.hoverPicture);
-                lines.push_back("<img id=\"" + name + "\" src=\"" + name + ".svg\" width=\"" + std::to_string(width)
-                                + "\" height=\"" + std::to_string(height) + "\" alt=\"\">");
+                lines.push_back("<img id=\"" + std::string(c.row->hoverPicture) + "\" src=\"" + c.hoverPicture
+                                + ".svg\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height)
+                                + "\" alt=\"\">");
             }
         } else if (what == "areas") {
             for (const Control &c : kControls) {
@@ -261,22 +643,20 @@ public:
                                     + std::string(radio(variantOf(c.role)).name) + "\" aria-hidden=\"true\"></div>");
             }
         } else if (what == "descriptions") {
-            for (const Control &c : kControls) {
+            for (const form::ControlView &c : m_d.controls) {
                 if (!c.description.empty())
-                    lines.push_back("<span id=\"d-" + std::string(c.name) + "\">" + escaped(c.description) + "</span>");
+                    lines.push_back("<span id=\"d-" + std::string(c.row->name) + "\">" + escaped(c.description)
+                                    + "</span>");
             }
         } else if (what == "transcript") {
-            lines.push_back(escaped(kTranscriptHeading));
-            for (const Cue &cue : kCues)
+            lines.push_back(escaped(translate(m_language, kTranscriptHeading, "commentary")));
+            for (const form::TimedCue &cue : m_d.commentary->cues)
                 lines.push_back("    <span data-start=\"" + seconds(cue.startMs) + "\" data-end=\"" + seconds(cue.endMs)
                                 + "\">" + escaped(cue.text) + "</span>");
         } else {
             throw std::runtime_error("unknown directive {{" + what + "}}");
         }
-        std::string out;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            out += (i ? "\n" + indent : std::string()) + lines[i];
-        return out;
+        return joined(lines, indent);
     }
 
     std::string fill(const std::string &text) const
@@ -307,7 +687,29 @@ public:
     }
 
 private:
+    // The diagram's paints as classes of its shapes and texts (web/bindings.cpp names them
+    // so), filled with the colours the core gives them on the black.
+    static std::string paints()
+    {
+        using form::Drawing;
+        const std::pair<const char *, Drawing::Paint> all[] = {
+            {"heat", Drawing::Paint::Heat}, {"work", Drawing::Paint::Work}, {"waste", Drawing::Paint::Waste},
+            {"axis", Drawing::Paint::Axis}, {"text", Drawing::Paint::Text}, {"ink", Drawing::Paint::Ink},
+        };
+        std::string out;
+        for (const auto &[name, paint] : all) {
+            const form::Rgb c = form::colour(paint);
+            const std::string rgb = "rgb(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+            out += "#diagram ." + std::string(name) + " { fill: " + rgb + "; stroke: " + rgb + "; }\n";
+        }
+        out.pop_back();   // the template's line ends the last rule
+        return out;
+    }
+
     std::string m_pictures;
+    Language m_language;
+    form::Description m_d;
+    std::vector<std::string> m_ids;   // each caption's element
 };
 
 } // namespace
@@ -316,16 +718,23 @@ int main(int argc, char **argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
-        if (args.size() == 1 && args[0] == "ranges") {
-            std::cout << kNarrowCharacters << "\n" << kSymbolCharacters << "\n";
+        if (args.size() == 1 && args[0] == "languages") {
+            for (const form::LanguageInfo &info : form::kLanguages)
+                std::cout << info.code << " " << pageFile(info.language) << "\n";
             return 0;
         }
-        if (args.size() == 1 && args[0] == "diagram-ranges") {
-            std::cout << form::kDiagramCharacters << "\n";
+        if (args.size() == 2 && args[0] == "ranges") {
+            const Subset narrow = narrowSubset(languageOfCode(args[1]));
+            std::cout << narrow.ranges << "\n" << kSymbolCharacters << "\n" << narrow.file << "\n";
             return 0;
         }
-        if (args.size() == 4 && args[0] == "fill") {
-            const std::string page = Filler(args[3]).fill(readFile(args[1]));
+        if (args.size() == 2 && args[0] == "diagram-ranges") {
+            const Subset diagram = diagramSubset(languageOfCode(args[1]));
+            std::cout << diagram.ranges << "\n" << diagram.file << "\n";
+            return 0;
+        }
+        if (args.size() == 5 && args[0] == "fill") {
+            const std::string page = Filler(args[3], languageOfCode(args[4])).fill(readFile(args[1]));
             std::ofstream out(args[2], std::ios::binary);
             out << page;
             out.close();
@@ -333,7 +742,8 @@ int main(int argc, char **argv)
                 throw std::runtime_error("cannot write " + args[2]);
             return 0;
         }
-        std::cerr << "usage: make_page.js ranges | diagram-ranges | fill TEMPLATE OUTPUT PICTURES\n";
+        std::cerr << "usage: make_page.js languages | ranges LANGUAGE | diagram-ranges LANGUAGE"
+                     " | fill TEMPLATE OUTPUT PICTURES LANGUAGE\n";
     } catch (const std::exception &e) {
         std::cerr << "make_page: " << e.what() << "\n";
     }

@@ -91,6 +91,8 @@ private slots:
     void diagram_data();
     void diagram();
     void diagramDrawing();
+    void diagramStacked_data();
+    void diagramStacked();
 };
 
 // Typing that arrives as one piece, as an input method or a compose sequence delivers it.
@@ -805,6 +807,66 @@ void TestForm::diagramDrawing()
     for (const Drawing::Shape &shape : none.shapes)
         QCOMPARE(shape.paint, Drawing::Paint::Axis);
     QCOMPARE(none.description, u"CHYBA: zadané hodnoty nesplňují podmínky");
+}
+
+// The stacked arrangement, for a phone in portrait: the column's width, everything inside
+// it, and no text that the page's 344 units in a 320 px wide phone would draw below 12 CSS
+// px; the same shapes and words as the wide drawing, only placed otherwise.
+void TestForm::diagramStacked_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("T₁ and T₂") << int(form::Language::Czech) << int(calc::cvT1T2) << "800" << "200";
+    QTest::newRow("a long T₂ from T₁ and η") << int(form::Language::Czech) << int(calc::cvT1E) << "3643" << "49.5";
+    QTest::newRow("the largest T₁ there is") << int(form::Language::Czech) << int(calc::cvT2E) << "4000" << "99.99";
+    QTest::newRow("no split: an error word") << int(form::Language::Czech) << int(calc::cvT1T2) << "300" << "500";
+    QTest::newRow("nothing typed") << int(form::Language::Czech) << int(calc::cvT1T2) << "" << "";
+    QTest::newRow("Ukrainian words") << int(form::Language::Ukrainian) << int(calc::cvT1E) << "3643" << "49.5";
+    QTest::newRow("the long pseudo-language") << int(form::Language::Pseudo) << int(calc::cvT1E) << "3643" << "49.5";
+}
+
+void TestForm::diagramStacked()
+{
+    using form::Drawing;
+    QFETCH(int, language);
+    QFETCH(int, variant);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    Calculator calculator(u",", form::Language(language));
+    calculator.selectVariant(calc::TCalcVariant(variant));
+    const form::VariantFields fields = form::variantFields(calc::TCalcVariant(variant));
+    typeKeys(calculator, fields.firstInput, first);
+    typeKeys(calculator, fields.secondInput, second);
+    const form::Diagram content = form::diagram(calculator);
+    const Drawing wide = form::draw(content);
+    const Drawing d = form::draw(content, form::Arrangement::Stacked);
+    QCOMPARE(d.width, Drawing::kStackedWidth);
+    QCOMPARE(d.height, Drawing::kStackedHeight);
+    QCOMPARE(d.shapes.size(), wide.shapes.size());
+    QCOMPARE(d.description, wide.description);
+    for (const Drawing::Shape &shape : d.shapes) {
+        for (const Drawing::Point &p : shape.points)
+            QVERIFY(p.x >= 0 && p.x <= d.width && p.y >= 0 && p.y <= d.height);
+    }
+    const double smallest = 12 * 344.0 / 320;
+    QString words;
+    for (const Drawing::Label &label : d.labels) {
+        QVERIFY2(label.size >= smallest, qPrintable(q(label.text) + " at " + QString::number(label.size)));
+        // DejaVu Sans's characters average under 0.6 em here.
+        const double width = 0.6 * double(label.text.size()) * label.size;
+        const double left = label.anchor == Drawing::Anchor::Start ? label.x
+                : label.anchor == Drawing::Anchor::End ? label.x - width : label.x - width / 2;
+        QVERIFY2(left >= 0 && left + width <= d.width && label.y - label.size >= 0 && label.y <= d.height,
+                 qPrintable(q(label.text)));
+        words += q(label.text);
+    }
+    // The formula's two lines say all that its one line says.
+    QString wideWords;
+    for (const Drawing::Label &label : wide.labels)
+        wideWords += q(label.text);
+    QCOMPARE(QString(words).remove(' ').length(), QString(wideWords).remove(' ').length());
 }
 
 QTEST_APPLESS_MAIN(TestForm)

@@ -131,9 +131,10 @@ function watch() {
     addEventListener('unhandledrejection', (event) => window.pageErrors.push(String(event.reason)));
 }
 
-// The page as it opens, once its core is there.
+// The Czech page as it opens, once its core is there: its own address, which no browser
+// language moves to another.
 async function open() {
-    const tab = await engine.open(server.base, watch);
+    const tab = await engine.open(`${server.base}index.html#cs`, watch);
     try {
         await waitFor(tab, () => Boolean(window.carnot && window.carnot.ready), 'the page never became ready');
     } catch (error) {
@@ -153,16 +154,20 @@ async function waitFor(tab, check, failure) {
 }
 
 // The panel's state, read in the page: the three fields, the focus (the control's name,
-// "none" when it left the panel), the checked variant and the tones so far.
+// "none" when it left the panel), the checked variant and the tones so far. The Czech page
+// writes its results with the language's decimal comma, where the table has a point; only
+// the computed field, which is read-only, holds a result.
 function panel() {
     const $ = (id) => document.getElementById(id);
     const fields = { T1: $('txtT1'), T2: $('txtT2'), E: $('txtE') };
     if (window.carnot.ended)
         throw new Error('the program has ended: its close glyph was pressed');
+    const separator = document.documentElement.dataset.separator;
     const e = document.activeElement;
     return {
         fields: Object.fromEntries(Object.entries(fields).map(([name, f]) => [name, {
-            value: f.value, from: f.selectionStart, to: f.selectionEnd, readOnly: f.readOnly,
+            value: f.readOnly ? f.value.replace(separator, '.') : f.value,
+            from: f.selectionStart, to: f.selectionEnd, readOnly: f.readOnly,
         }])),
         focus: e && e !== document.body && e.id ? e.id : 'none',
         checked: ['chkT1T2', 'chkT1E', 'chkT2E'].find((id) => $(id).checked) ?? 'none',

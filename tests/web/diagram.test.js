@@ -126,12 +126,20 @@ test('the diagram below the panel: wide, on a projector, in a low window, on a p
             return {
                 panel: box(document.getElementById('Form1')), band: box(document.getElementById('band')),
                 svg: box(svg), texts: [...svg.querySelectorAll('text')].map(box),
+                view: [svg.viewBox.baseVal.width, svg.viewBox.baseVal.height],
+                sizes: [...svg.querySelectorAll('text')].map((t) => Number(t.getAttribute('font-size'))),
                 clientWidth: document.documentElement.clientWidth, scrollWidth: document.documentElement.scrollWidth,
             };
         });
         const unit = m.panel.width / 688;
         assert.ok(Math.abs(m.svg.top - m.band.bottom) < 1, `${name}: the diagram is not right below the band`);
-        assert.ok(Math.abs(m.svg.height / m.svg.width - 264 / 688) < 0.01, `${name}: the diagram is distorted`);
+        assert.ok(Math.abs(m.svg.height / m.svg.width - m.view[1] / m.view[0]) < 0.01, `${name}: the diagram is distorted`);
+        // On the phone in portrait the core stacks the two pictures, so that no word is
+        // below 12 CSS px; beside the panel they stand side by side.
+        assert.deepEqual(m.view, layout === 'column' ? [344, 540] : [688, 264], name);
+        const smallest = Math.min(...m.sizes) * m.svg.width / m.view[0];
+        if (layout === 'column')
+            assert.ok(smallest >= 12, `${name}: a word of ${smallest} px`);
         assert.ok(m.svg.top >= -0.5 && m.svg.bottom <= height + 0.5, `${name}: the diagram cannot be seen whole`);
         if (layout === 'column') {
             assert.ok(Math.abs(m.svg.width - m.clientWidth) < 1, `${name}: the diagram is ${m.svg.width} px wide`);
@@ -178,6 +186,22 @@ test('the diagram below the panel: wide, on a projector, in a low window, on a p
     t.diagnostic(`the diagram's screenshots are in ${shots}`);
 });
 
+test('a phone turned from portrait to landscape and back gets the diagram\'s other arrangement', async () => {
+    const page = await open({ viewport: { width: 360, height: 740 } }, `${server.base}#diagram`);
+    await typeInto(page, '#txtT1', '600');
+    await typeInto(page, '#txtT2', '300');
+    const arranged = (width) => page.waitForFunction((w) => document.getElementById('diagram')?.viewBox.baseVal.width === w
+        && document.getElementById('diagram').querySelectorAll('polygon').length > 5, width);
+    await arranged(344);
+    await page.setViewportSize({ width: 740, height: 360 });
+    await arranged(688);
+    await page.setViewportSize({ width: 360, height: 740 });
+    await arranged(344);
+    assert.match((await accessible(page, '#diagram')).description, /se 50,00 % mění/);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+});
+
 test('the Diagram button stands clear of the commentary\'s words', async () => {
     for (const viewport of [{ width: 1000, height: 600 }, { width: 360, height: 740 }]) {
         const page = await open({ viewport });
@@ -185,7 +209,7 @@ test('the Diagram button stands clear of the commentary\'s words', async () => {
             const captions = document.getElementById('captions');
             const out = [];
             for (const cue of document.querySelectorAll('#transcript span')) {
-                captions.textContent = cue.textContent;
+                window.carnot.showWords(cue.textContent);
                 const button = document.getElementById('diagram-button').getBoundingClientRect();
                 const range = document.createRange();
                 range.selectNodeContents(captions);
@@ -194,7 +218,7 @@ test('the Diagram button stands clear of the commentary\'s words', async () => {
                         out.push(cue.textContent);
                 }
             }
-            captions.textContent = '';
+            window.carnot.showWords('');
             return out;
         });
         assert.deepEqual(overlaps, [], `${viewport.width} x ${viewport.height}`);
@@ -275,8 +299,10 @@ test('#diagram opens the page with the diagram on; the button turns it off and o
     await page.waitForFunction(() => window.carnot && window.carnot.ready);
     assert.deepEqual(await state(), { pressed: 'false', hash: '', shown: false });
 
-    // By keyboard: after the panel's last control comes the button.
+    // By keyboard: after the panel's last control come the language menu and the button.
     await page.focus('#Image5');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'language');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'diagram-button');
     await page.keyboard.press('Space');

@@ -25,7 +25,7 @@ after(async () => {
 });
 
 // A fresh page, ready to type into, with its tones counted through the page's own function.
-async function open({ locale = 'en-US', url = base, bypassCSP = false } = {}) {
+async function open({ locale = 'cs-CZ', url = base, bypassCSP = false } = {}) {
     const context = await browser.newContext({ locale, viewport: { width: 1000, height: 600 },
                                                bypassCSP });
     const page = await context.newPage();
@@ -73,10 +73,10 @@ test('typing shows the result after every keystroke in all three variants', asyn
     assert.deepEqual(await typeEach(page, '#txtT1', ['5', '0', '0']),
                      [['5', '', ''], ['50', '', ''], ['500', '', '']]);
     assert.deepEqual(await typeEach(page, '#txtT2', ['3', '0', '0']),
-                     [['500', '3', '99.40'], ['500', '30', '94.00'], ['500', '300', '40.00']]);
+                     [['500', '3', '99,40'], ['500', '30', '94,00'], ['500', '300', '40,00']]);
     await page.keyboard.press('Backspace');
     await page.keyboard.press('Backspace');
-    assert.deepEqual(await texts(page), ['500', '3', '99.40']);
+    assert.deepEqual(await texts(page), ['500', '3', '99,40']);
     // Deleting the whole of T2 with Delete empties the result again.
     await page.keyboard.press('Home');
     await page.keyboard.press('Delete');
@@ -87,7 +87,7 @@ test('typing shows the result after every keystroke in all three variants', asyn
     assert.deepEqual(await typeEach(page, '#txtT1', ['4', '0', '0']),
                      [['4', '', ''], ['40', '', ''], ['400', '', '']]);
     assert.deepEqual(await typeEach(page, '#txtE', ['1', '0', '0']),
-                     [['400', '396.00', '1'], ['400', '360.00', '10'],
+                     [['400', '396,00', '1'], ['400', '360,00', '10'],
                       ['400', '0K - Nelze', '100']]);
 
     // cvT2E: T1 from T2 and the efficiency, with no upper limit on the computed T1.
@@ -95,9 +95,9 @@ test('typing shows the result after every keystroke in all three variants', asyn
     assert.deepEqual(await typeEach(page, '#txtT2', ['4', '0', '0', '0']),
                      [['', '4', ''], ['', '40', ''], ['', '400', ''], ['', '4000', '']]);
     assert.deepEqual(await typeEach(page, '#txtE', ['9', '9', '.', '9', '9']),
-                     [['4395.60', '4000', '9'], ['400000.00', '4000', '99'],
-                      ['400000.00', '4000', '99.'], ['4000000.00', '4000', '99.9'],
-                      ['40000000.00', '4000', '99.99']]);
+                     [['4395,60', '4000', '9'], ['400000,00', '4000', '99'],
+                      ['400000,00', '4000', '99.'], ['4000000,00', '4000', '99.9'],
+                      ['40000000,00', '4000', '99.99']]);
     // A long result shows its first digits.
     assert.equal(await page.$eval('#txtT1', (f) => f.scrollLeft), 0);
     assert.deepEqual(page.errors, []);
@@ -177,14 +177,14 @@ test('composed characters and input-method commits go through the key rules', as
     await page.click('#txtE');
     await compose('´', 'é');
     await page.keyboard.press('c');
-    assert.deepEqual(await texts(page), ['500', '300', '40.00']);
+    assert.deepEqual(await texts(page), ['500', '300', '40,00']);
     assert.equal(await tones(page), 5);
     // A digit there, with the whole result selected as Tab leaves it, is swallowed silently
     // and the selection stays.
     await page.keyboard.press('Shift+Tab');
     await page.keyboard.press('Tab');
     await page.keyboard.press('7');
-    assert.deepEqual(await texts(page), ['500', '300', '40.00']);
+    assert.deepEqual(await texts(page), ['500', '300', '40,00']);
     assert.deepEqual(await page.$eval('#txtE', (f) => [f.selectionStart, f.selectionEnd]), [0, 5]);
     assert.equal(await tones(page), 5);
     assert.equal(await page.$eval('#txtE', (f) => f.getAttribute('aria-readonly') ?? String(f.readOnly)), 'true');
@@ -203,7 +203,7 @@ test('a paste or a drop goes to the recalculation with its comma made a point, a
     await page.click('#txtT1');
     await page.keyboard.type('2520');
     await paste('#txtE', '93,73');
-    assert.deepEqual(await texts(page), ['2520', '158.00', '93.73']);
+    assert.deepEqual(await texts(page), ['2520', '158,00', '93.73']);
 
     // A drop takes the same way: text dragged from elsewhere onto T1.
     await page.click('#chkT1T2');
@@ -217,7 +217,7 @@ test('a paste or a drop goes to the recalculation with its comma made a point, a
     const data = { items: [{ mimeType: 'text/plain', data: '450,5' }], dragOperationsMask: 1 };
     for (const type of ['dragEnter', 'dragOver', 'drop'])
         await cdp.send('Input.dispatchDragEvent', { type, ...at, data });
-    assert.deepEqual(await texts(page), ['450.5', '300', '33.41']);
+    assert.deepEqual(await texts(page), ['450.5', '300', '33,41']);
 
     // Megabytes with control characters and lone surrogates: the page answers at once.
     const junk = '12\u0000\u0007\ud800x\udc00,5\r\n'.repeat(200000);
@@ -239,7 +239,7 @@ test('variants switch by radio button, caption and arrow keys', async () => {
     await page.keyboard.type('500');
     await page.click('#txtT2');
     await page.keyboard.type('300');
-    assert.deepEqual(await texts(page), ['500', '300', '40.00']);
+    assert.deepEqual(await texts(page), ['500', '300', '40,00']);
 
     await page.click('#chkT1E');
     assert.deepEqual(await texts(page), ['', '', '']);
@@ -309,14 +309,22 @@ test('the commentary buttons light up under the pointer and play, restart and st
     await page.context().close();
 });
 
-test('results take the browser language\'s separator: a comma for Czech', async () => {
-    const page = await open({ locale: 'cs-CZ' });
-    await page.click('#txtT1');
-    await page.keyboard.type('500');
-    await page.click('#txtT2');
-    await page.keyboard.type('300,5');
-    assert.deepEqual(await texts(page), ['500', '300.5', '39,90']);
-    await page.context().close();
+test('results take the page language\'s separator, whatever the browser\'s', async () => {
+    const cases = [
+        // page, browser language, results
+        ['index.html#cs', 'en-US', ['500', '300.5', '39,90']],
+        ['index.en.html', 'cs-CZ', ['500', '300.5', '39.90']],
+        ['index.uk.html', 'en-GB', ['500', '300.5', '39,90']],
+    ];
+    for (const [file, locale, expected] of cases) {
+        const page = await open({ locale, url: base + file });
+        await page.click('#txtT1');
+        await page.keyboard.type('500');
+        await page.click('#txtT2');
+        await page.keyboard.type('300,5');
+        assert.deepEqual(await texts(page), expected, file);
+        await page.context().close();
+    }
 });
 
 test('every control stands on the desktop\'s rectangle, scaled with the panel to the window', async () => {
@@ -384,7 +392,7 @@ test('the page works opened as a file, and the close glyph ends the presentation
     await page.keyboard.type('800');
     await page.click('#txtT2');
     await page.keyboard.type('799');
-    assert.deepEqual(await texts(page), ['800', '799', '0.13']);
+    assert.deepEqual(await texts(page), ['800', '799', '0,13']);
     assert.deepEqual(page.errors, []);
 
     // A click on the black backdrop asks for full screen; the close glyph leaves it.

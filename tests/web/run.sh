@@ -24,7 +24,7 @@ if [[ ! node_modules/.package-lock.json -nt package-lock.json ]]; then
     npm ci --no-audit --no-fund --loglevel=error
 fi
 shift
-(($#)) || set -- tests/web/page.test.js tests/web/screens.test.js tests/web/diagram.test.js
+(($#)) || set -- tests/web/page.test.js tests/web/screens.test.js tests/web/diagram.test.js tests/web/languages.test.js
 if [[ $engine != webkit ]]; then
     exec node --test "$@"
 fi

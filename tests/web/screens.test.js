@@ -290,6 +290,17 @@ test('over HTTP the page installs, keeps its folder, works offline and takes a n
         await page.click('#Image21');
         await page.waitForFunction(() => document.getElementById('AUDIO1').currentTime > 0.3);
         await page.click('#Image22');
+        // Every language's page is in the cache as well, its own typeface with it.
+        await page.selectOption('#language', 'uk');
+        await page.waitForFunction(() => document.documentElement.lang === 'uk' && window.carnot?.ready);
+        await page.click('#txtT1');
+        await page.keyboard.type('600');
+        await page.click('#txtT2');
+        await page.keyboard.type('300');
+        assert.deepEqual(await texts(page), ['600', '300', '50,00']);
+        assert.ok(await page.evaluate(() => document.fonts.check('16px "Carnot Narrow"', 'ї')));
+        await page.selectOption('#language', 'cs');
+        await page.waitForFunction(() => document.documentElement.lang === 'cs' && window.carnot?.ready);
 
         // A new version on the same address replaces the cache once it is complete.
         await context.setOffline(false);

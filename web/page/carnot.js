@@ -1,6 +1,7 @@
-// The page's glue: it turns DOM events into calls of the C++ core (form::Calculator, built
-// to WebAssembly in carnot_core.js) and shows what the core holds afterwards. Which keys
-// pass, what a paste does, which field is computed and every digit of a result are the
+// The page's glue: it turns DOM events into calls of the C++ core (form::View, built to
+// WebAssembly in carnot_core.js) and shows the snapshot of the whole form that each call
+// returns. Which keys pass, what a paste does, which field is computed, every digit of a
+// result, where a caret stands, the arrow keys' walk and the commentary's words are the
 // core's answers; nothing here decides them.
 'use strict';
 
@@ -8,14 +9,13 @@
     const $ = (id) => document.getElementById(id);
     const fields = [$('txtT1'), $('txtT2'), $('txtE')];
     const radios = [$('chkT1T2'), $('chkT1E'), $('chkT2E')];
-    // Tab order of the desktop window; the arrow keys on a radio button walk it.
-    const tabOrder = [...radios, ...fields];
     const commentary = $('AUDIO1');
     const spoken = $('announcement');
     const captions = $('captions');
-    const cues = [...$('transcript').querySelectorAll('span')].map((span) => ({
-        start: Number(span.dataset.start), end: Number(span.dataset.end), text: span.textContent,
-    }));
+    // The page's language, and the separator of results that goes with it (typed input
+    // always takes a point, which the core sees to).
+    const language = document.documentElement.dataset.language;
+    const separator = document.documentElement.dataset.separator;
     // How long typing must pause before a screen reader hears the result.
     const typingPause = Number(spoken.dataset.pause);
 
@@ -24,7 +24,9 @@
     const page = (window.carnot = { tone, ready: false, ended: false, lastShown: 0 });
 
     let core = null;
-    let calc = null;
+    let view = null;           // the core's form::View
+    let shown = null;          // the snapshot the page shows
+    let opening = null;        // and the one of the form as it opened
     let fieldIds = [];
     let composing = null;      // the field's state when a composition began
     // The field whose next input event a beforeinput announced (an edit the browser makes
@@ -42,48 +44,6 @@
     // meanwhile nothing reaches the fields.
     const held = self.carnotHeld;
     let pause = 0;             // the timer of the announcement after typing pauses
-
-    // The separator of results is the browser language's (a comma for Czech); typed input
-    // always takes a point, which the core sees to.
-    function decimalSeparator() {
-        try {
-            const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
-            const decimal = parts.find((p) => p.type === 'decimal');
-            return decimal ? decimal.value : '.';
-        } catch {
-            return '.';
-        }
-    }
-
-    // The browser takes a good while to load its number formats the first time, so the
-    // page learns the separator in a worker (served over HTTP(S)) or once it is shown and
-    // idle (from a file, where a page may start no worker), or at the first change of a
-    // field if that comes sooner: never later than the first result.
-    let separatorKnown = false;
-    let separatorFound = null;      // what the worker found
-    function knowSeparator() {
-        if (separatorKnown || !calc)
-            return;
-        separatorKnown = true;
-        calc.setDecimalSeparator(separatorFound ?? decimalSeparator());
-    }
-    let separatorWorker = null;
-    function startSeparatorWorker() {
-        if (!/^https?:$/.test(location.protocol) || !window.Worker)
-            return;
-        try {
-            separatorWorker = new Worker('separator.js');
-            separatorWorker.onmessage = (event) => {
-                separatorWorker.terminate();
-                separatorFound = String(event.data);
-                knowSeparator();
-            };
-            separatorWorker.onerror = () => { separatorWorker = null; };
-            separatorWorker.postMessage(navigator.language);
-        } catch {
-            separatorWorker = null;
-        }
-    }
 
     let audio = null;
     // A short tone for a refused key, in place of the desktop's system beep.
@@ -104,44 +64,50 @@
         }
     }
 
-    function colourOf(rgb) {
-        return `rgb(${rgb.r}, ${rgb.g}, ${rgb.b})`;
-    }
-
-    // Shows the core's three fields. The field the user works in gets its caret where the
-    // rules left it; a text the program wrote elsewhere shows from its beginning.
-    function render(active) {
+    // Shows a snapshot of the core: the three fields' texts, read-only states, colours and
+    // background, a caret where the core has it (in a field whose text the core changed, and
+    // in the field the pupil worked in unless the core leaves the selection alone), the
+    // refusal tone, the typing pause and the diagram. `active` is the field the event came
+    // from, if any.
+    function render(json, active) {
+        const snapshot = JSON.parse(json);
+        shown = snapshot;
+        if (snapshot.beep)
+            page.tone();
         fields.forEach((field, i) => {
-            const text = calc.text(fieldIds[i]);
-            if (field.value !== text) {
-                field.value = text;
-                if (i !== active) {
-                    // A result shows from its first digits, its caret where the core puts
-                    // it, also while the focus is in it.
+            const f = snapshot.fields[i];
+            const changed = field.value !== f.text;
+            if (changed)
+                field.value = f.text;
+            if (changed || (i === active && !snapshot.keepSelection)) {
+                if (document.activeElement === field)
+                    field.setSelectionRange(f.caret, f.caret);
+                else if (f.caret === 0)
                     field.scrollLeft = 0;
-                    if (document.activeElement === field) {
-                        const caret = calc.caret(fieldIds[i]);
-                        field.setSelectionRange(caret, caret);
-                    }
-                }
             }
-            field.readOnly = calc.readOnly(fieldIds[i]);
-            field.style.color = colourOf(calc.colour(fieldIds[i]));
+            field.readOnly = f.readOnly;
+            field.style.color = f.colour;
         });
-        if (active !== undefined && document.activeElement === fields[active]) {
-            const caret = calc.caret(fieldIds[active]);
-            fields[active].setSelectionRange(caret, caret);
-        }
+        // The fields keep their style's colour until the core's background changes (the
+        // first result whitens them): before that the core names the panel's colour, which
+        // the design's fields never showed on the page.
+        if (snapshot.background !== opening.background && fields[0].style.backgroundColor !== snapshot.background)
+            fields.forEach((field) => { field.style.backgroundColor = snapshot.background; });
         drawDiagram();
         page.lastShown = performance.now();
-        clearTimeout(pause);
-        pause = setTimeout(announce, typingPause);
+        if (snapshot.restartPause) {
+            clearTimeout(pause);
+            pause = setTimeout(announce, typingPause);
+        }
     }
+
+    const text = (i) => shown.fields[i].text;
+    const caretOf = (i) => shown.fields[i].caret;
 
     // Once typing pauses, a screen reader says the computed field's new text (the core
     // words it, once per change, however many keys led to it).
     function announce() {
-        const words = calc ? calc.takeAnnouncement() : '';
+        const words = view ? view.pauseEnded() : '';
         if (words)
             spoken.textContent = words;
     }
@@ -156,6 +122,10 @@
     let diagram = null;          // the SVG and its description, once made
     let diagramOn = false;
     let diagramStyle = null;     // resolves once diagram.css and its typeface are there
+    // A phone in portrait, where the one-column layout is as narrow as the column: the
+    // diagram's two pictures stand one above the other there, so that its words stay large
+    // enough to read (the core's stacked arrangement).
+    const stackedDiagram = matchMedia('(max-width: 584.98px)');
 
     // Resolves to whether the style is there; one that failed (offline before the service
     // worker kept it) is asked for again the next time.
@@ -163,7 +133,7 @@
         diagramStyle = diagramStyle || new Promise((resolve) => {
             const link = document.createElement('link');
             link.rel = 'stylesheet';
-            link.href = 'diagram.css';
+            link.href = diagramButton.dataset.style;
             link.onload = () => resolve(true);
             link.onerror = () => {
                 link.remove();
@@ -192,7 +162,7 @@
         description.id = 'diagram-description';
         description.hidden = true;
         $('band').after(svg, description);
-        diagram = { svg, shapes, labels, description, text: '', drawn: null };
+        diagram = { svg, shapes, labels, description, drawn: null };
     }
 
     // The group's elements, one for each item, kept from the last drawing where it had
@@ -225,32 +195,40 @@
     }
 
     function drawDiagram() {
-        if (!diagramOn || !diagram || !calc)
+        if (!diagramOn || !diagram || !shown || !shown.drawing)
             return;
-        const text = calc.drawing();
-        if (text === diagram.text)
-            return;
-        const drawing = JSON.parse(text);
+        const drawing = shown.drawing;
         const drawn = diagram.drawn || { shapes: [], labels: [] };
         const { svg, shapes, labels, description } = diagram;
-        if (!diagram.drawn) {
+        if (drawing.width !== drawn.width || drawing.height !== drawn.height)
             svg.setAttribute('viewBox', `0 0 ${drawing.width} ${drawing.height}`);
+        if (!diagram.drawn)
             svg.setAttribute('aria-label', drawing.name);
-        }
         drawItems(shapes, 'polygon', drawing.shapes, drawn.shapes, drawShape);
         drawItems(labels, 'text', drawing.labels, drawn.labels, drawLabel);
         if (drawing.description !== drawn.description)
             description.textContent = drawing.description;
-        diagram.text = text;
         diagram.drawn = drawing;
+    }
+
+    // The address's fragment keeps what a reload keeps, as words joined by "&": "diagram"
+    // while the diagram shows, and the code of the language the pupil chose in the menu
+    // (the folder's own address, which is the Czech page, otherwise picks a language from
+    // the browser's: see hold.js).
+    function addressWords() {
+        return location.hash.slice(1).split('&').filter(Boolean);
+    }
+    function addressWith(words) {
+        return words.length ? `#${words.join('&')}` : location.pathname + location.search;
     }
 
     // Turns the diagram on or off; the address says which, so that a reload keeps it.
     function showDiagram(on) {
         diagramOn = on;
         diagramButton.setAttribute('aria-pressed', String(on));
-        if ((location.hash === '#diagram') !== on)
-            history.replaceState(history.state, '', on ? '#diagram' : location.pathname + location.search);
+        const words = addressWords();
+        if (words.includes('diagram') !== on)
+            history.replaceState(history.state, '', addressWith(on ? [...words, 'diagram'] : words.filter((w) => w !== 'diagram')));
         if (!on) {
             delete document.documentElement.dataset.diagram;
             return;
@@ -260,10 +238,27 @@
                 showDiagram(false);
             if (!diagramOn || page.ended)
                 return;
+            if (view && !shown.drawing) {
+                view.showDiagram(stackedDiagram.matches);
+                shown = JSON.parse(view.snapshot());
+            }
             makeDiagram();
             drawDiagram();
             document.documentElement.dataset.diagram = 'on';
         });
+    }
+
+    // The language menu opens the page in the language chosen, the choice in its address
+    // beside the diagram's word, so that a reload (and the folder's own address) keeps it.
+    const languageMenu = $('language');
+    function chooseLanguage() {
+        const code = languageMenu.value;
+        const link = document.querySelector(`link[rel="alternate"][hreflang="${code}"]`);
+        if (!link || code === language && addressWords().includes(code))
+            return;
+        const offered = new Set([...languageMenu.options].map((o) => o.value));
+        const words = [code, ...addressWords().filter((w) => !offered.has(w))];
+        location.assign(link.getAttribute('href') + `#${words.join('&')}`);
     }
 
     function selection(field) {
@@ -273,19 +268,11 @@
     }
 
     function typeInto(i, typed, caret, selected) {
-        knowSeparator();
-        const answer = calc.type(fieldIds[i], typed, caret, selected);
-        if (answer.action === core.KeyAction.Beep) {
-            page.tone();
-            return;
-        }
-        render(answer.keepSelection ? undefined : i);
+        render(view.type(fieldIds[i], typed, caret, selected), i);
     }
 
     function pasteInto(i, text, caret, selected) {
-        knowSeparator();
-        calc.paste(fieldIds[i], text, caret, selected);
-        render(i);
+        render(view.paste(fieldIds[i], text, caret, selected), i);
     }
 
     // Typing in an editable field arrives as beforeinput; everything that inserts text
@@ -353,14 +340,12 @@
         if (event.isComposing || composing)
             return;
         const field = fields[i];
-        if (field.value === calc.text(fieldIds[i]))
+        if (field.value === text(i))
             return;
-        knowSeparator();
         if (edit)
-            calc.edited(fieldIds[i], field.value, field.selectionStart ?? field.value.length);
+            render(view.edited(fieldIds[i], field.value, field.selectionStart ?? field.value.length), i);
         else
-            calc.writeText(fieldIds[i], field.value);
-        render(i);
+            render(view.writeText(fieldIds[i], field.value), i);
     }
 
     // A dead key or an input method shows its preedit in the field; the committed text then
@@ -368,7 +353,7 @@
     function onCompositionStart(i) {
         const field = fields[i];
         const [caret, selected] = selection(field);
-        composing = { value: calc ? calc.text(fieldIds[i]) : '', caret, selected };
+        composing = { value: view ? text(i) : '', caret, selected };
     }
 
     function onCompositionEnd(i, event) {
@@ -381,8 +366,8 @@
         field.setSelectionRange(before.caret, before.caret + before.selected);
         if (event.data)
             typeInto(i, event.data, before.caret, before.selected);
-        else if (calc)
-            render(i);
+        else if (view)
+            render(view.snapshot(), i);
     }
 
     // The letter of a key, on any keyboard layout: the one it types where that is a Latin
@@ -428,12 +413,11 @@
     }
 
     function selectVariant(radio) {
-        if (!calc) {
+        if (!view) {
             held.events.push({ type: 'change', target: radio.id });
             return;
         }
-        calc.selectVariant(core.Variant[radio.value]);
-        render();
+        render(view.selectVariant(core.Variant[radio.value]));
     }
 
     // A held event as the handlers read it. Only a handler's preventDefault is the glue's
@@ -513,7 +497,6 @@
             }
             const i = fields.findIndex((f) => f.id === e.target);
             const field = fields[i];
-            const id = fieldIds[i];
             const length = field.value.length;
             touched.add(i);
             if (e.type === 'focus') {
@@ -531,7 +514,7 @@
             place.selected = e.selected;
             at.set(i, place);
             field.setSelectionRange(Math.min(place.anchor, place.focus), Math.max(place.anchor, place.focus));
-            const [text, caret] = [calc.text(id), calc.caret(id)];
+            const [before, caret] = [text(i), caretOf(i)];
             const event = replayed(e);
             switch (e.type) {
             case 'keydown': {
@@ -572,11 +555,11 @@
                 onCompositionEnd(i, event);
                 break;
             }
-            if (calc.text(id) !== text || calc.caret(id) !== caret)
-                place.anchor = place.focus = calc.caret(id);
+            if (text(i) !== before || caretOf(i) !== caret)
+                place.anchor = place.focus = caretOf(i);
         });
         const active = fields.indexOf(document.activeElement);
-        render(touched.has(active) ? active : undefined);
+        render(view.snapshot(), touched.has(active) ? active : undefined);
         if (touched.has(active)) {
             const place = at.get(active);
             fields[active].setSelectionRange(Math.min(place.anchor, place.focus), Math.max(place.anchor, place.focus));
@@ -584,20 +567,25 @@
     }
 
     // Arrow keys on a radio button move the focus through the whole tab order, wrapping
-    // around, and a radio button reached so is checked, as on the desktop.
+    // around, as on the desktop: the core says where to, and whether the control reached is
+    // checked or its text selected. Until the core is there, the browser's own walk through
+    // the radio group stands in.
     function onRadioKeyDown(event) {
         const step = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 }[event.key];
-        if (!step || event.altKey || event.ctrlKey || event.metaKey)
+        if (!step || event.altKey || event.ctrlKey || event.metaKey || !core)
+            return;
+        const move = core.arrowMove(event.currentTarget.id, step);
+        if (!move)
             return;
         event.preventDefault();
-        const at = tabOrder.indexOf(event.currentTarget);
-        const next = tabOrder[(at + step + tabOrder.length) % tabOrder.length];
+        const { to, check, selectAll } = JSON.parse(move);
+        const next = $(to);
         next.focus();
-        if (next.type === 'radio' && !next.checked) {
+        if (check && !next.checked) {
             next.checked = true;
             selectVariant(next);
         }
-        if (next.type === 'text')
+        if (selectAll)
             next.select();
     }
 
@@ -614,11 +602,7 @@
     // the play button says that it plays.
     let captioning = 0;
     function showCaption() {
-        const t = commentary.currentTime;
-        const cue = cues.find((c) => t >= c.start && t < c.end);
-        const text = cue ? cue.text : '';
-        if (captions.textContent !== text)
-            captions.textContent = text;
+        showWords(view ? view.cue(Math.round(commentary.currentTime * 1000)) : '');
         captioning = requestAnimationFrame(showCaption);
     }
     function playing(on) {
@@ -627,8 +611,37 @@
         if (on)
             showCaption();
         else
-            captions.textContent = '';
+            showWords('');
     }
+
+    // The words stand on one line in the middle of the band, between the language menu and
+    // the Diagram button at its ends (in the one-column layout both stand below them, and
+    // the words wrap). Words too long for that room, as a language may have them, are
+    // drawn smaller until they fit; every Czech cue has the band's own size.
+    function showWords(text) {
+        if (captions.textContent === text)
+            return;
+        captions.textContent = text;
+        captions.style.fontSize = '';
+        if (!text)
+            return;
+        const range = document.createRange();
+        range.selectNodeContents(captions);
+        const words = range.getBoundingClientRect();
+        const centre = (words.left + words.right) / 2;
+        let half = Infinity;
+        for (const end of [languageMenu, diagramButton]) {
+            const r = end.getBoundingClientRect();
+            if (r.top < words.bottom && r.bottom > words.top)
+                half = Math.min(half, r.left >= centre ? r.left - centre : centre - r.right);
+        }
+        if (words.width / 2 > half) {
+            // A little under the room: the width of a text is not quite in proportion to its size.
+            const pixels = Number($('band').dataset.textPixels);
+            captions.style.fontSize = `calc(${(0.98 * pixels * 2 * half / words.width).toFixed(3)} * var(--u))`;
+        }
+    }
+    page.showWords = showWords;
 
     // Play starts the recording again from its beginning, also while it plays.
     function playCommentary() {
@@ -647,18 +660,19 @@
         stopCommentary();
         if (document.fullscreenElement && document.exitFullscreen)
             document.exitFullscreen().catch(() => {});
-        if (calc) {
-            calc.delete();
-            calc = null;
+        if (view) {
+            view.delete();
+            view = null;
         }
+        const words = $('band').dataset;
         const note = document.createElement('p');
         note.className = 'ended';
         note.setAttribute('role', 'status');
-        note.textContent = 'Program byl ukončen. Znovu jej spustíte obnovením stránky.';
+        note.textContent = words.ended;
         playing(false);
         const backdrop = $('Form2');
         backdrop.replaceChildren(note);
-        document.title = `${document.title} – ukončeno`;
+        document.title = words.endedTitle;
     }
 
     function wire() {
@@ -729,10 +743,20 @@
                 document.documentElement.requestFullscreen().catch(() => {});
         });
         diagramButton.addEventListener('click', () => showDiagram(!diagramOn));
-        window.addEventListener('hashchange', () => showDiagram(location.hash === '#diagram'));
-        window.addEventListener('languagechange', () => {
-            if (calc)
-                calc.setDecimalSeparator(decimalSeparator());
+        window.addEventListener('hashchange', () => showDiagram(addressWords().includes('diagram')));
+        languageMenu.addEventListener('change', chooseLanguage);
+        stackedDiagram.addEventListener('change', () => {
+            if (view && shown.drawing) {
+                view.showDiagram(stackedDiagram.matches);
+                render(view.snapshot());
+            }
+        });
+        // Chromium draws a menu's text in the typeface it had when first laid out, and not
+        // again once the page's own has loaded: the menu is laid out anew then.
+        document.fonts.ready.then(() => {
+            languageMenu.style.display = 'none';
+            void languageMenu.offsetWidth;
+            languageMenu.style.display = '';
         });
     }
 
@@ -752,16 +776,17 @@
             return;
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
-        calc = new core.Calculator('.');
+        view = new core.View(language, separator);
+        if (diagramOn)
+            view.showDiagram(stackedDiagram.matches);
+        opening = shown = JSON.parse(view.snapshot());
         // From here on the glue hears every event itself.
         held.on = false;
         const events = held.events.splice(0);
         // A variant the browser restored (back and forward) with no change heard.
         const checked = radios.find((r) => r.checked);
         if (!events.some((e) => e.type === 'change') && checked !== radios[0])
-            calc.selectVariant(core.Variant[checked.value]);
-        if (events.length)
-            knowSeparator();
+            shown = JSON.parse(view.selectVariant(core.Variant[checked.value]));
         replay(events);
         page.ready = true;
         page.readyAt = performance.now();
@@ -770,10 +795,6 @@
             keepOffline();
         else
             addEventListener('load', keepOffline);
-        if (separatorFound !== null)
-            knowSeparator();
-        else if (!separatorWorker)
-            (window.requestIdleCallback || setTimeout)(knowSeparator);
     }
 
     // The page's handlers from here on (start.js loads this script once the panel is
@@ -781,13 +802,11 @@
     // replay). The keyboard's focus starts on the first variant's radio button through the
     // page's autofocus, and the start never moves it: a pupil may be typing already.
     wire();
-    if (location.hash === '#diagram')
+    if (addressWords().includes('diagram'))
         showDiagram(true);
     document.documentElement.dataset.wired = 'true';
-    // The worker first, so that it is there when the core is; the core's start, and its
-    // arrival (see startCore), each in a task of its own: the page's thread is never held for
-    // long at a time while the pupil may already be typing.
-    startSeparatorWorker();
+    // The core's start, and its arrival (see startCore), each in a task of its own: the
+    // page's thread is never held for long at a time while the pupil may already be typing.
     setTimeout(startCore);
 
     // Served over HTTP(S), the page keeps its folder in a cache for offline use; opened as
@@ -798,8 +817,10 @@
         if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
             return;
         navigator.serviceWorker.register('sw.js').catch(() => {});
+        // The rest is this page's own: its recording and the diagram's style.
+        const rest = [commentary.getAttribute('src'), diagramButton.dataset.style];
         navigator.serviceWorker.ready.then((registration) => setTimeout(() => {
-            registration.active?.postMessage('cache the rest');
+            registration.active?.postMessage({ cache: rest });
         }, 3000));
     }
 })();

@@ -8,6 +8,35 @@
 // what is typed afterwards belongs to the field it was typed into. The build drops the
 // comments and the indentation, so they cost the page nothing.
 'use strict';
+// The folder's own address is the Czech page, and the one that picks the pupil's language:
+// where its address names none (a choice in the language menu puts the code there), the
+// first of the browser's languages that the page has in its alternates opens instead,
+// before any frame shows (the Czech panel stays hidden meanwhile), as form::preferredLanguage
+// picks: the language part of each tag decides. Every other address opens its own language.
+(() => {
+    const links = [...document.querySelectorAll('link[rel="alternate"][hreflang]')];
+    // Their addresses in full, as search engines want them; the folder may be anywhere.
+    for (const link of links)
+        link.setAttribute('href', link.href);
+    const picker = links.find((link) => link.hreflang === 'x-default');
+    const own = links.find((link) => link.hreflang === document.documentElement.lang);
+    if (!picker || !own || picker.getAttribute('href') !== own.getAttribute('href'))
+        return;
+    const words = location.hash.slice(1).split('&');
+    if (links.some((link) => words.includes(link.hreflang)))
+        return;
+    for (const tag of navigator.languages || [navigator.language]) {
+        const code = String(tag).split(/[-_.@]/)[0].toLowerCase();
+        const link = links.find((l) => l.hreflang === code);
+        if (link) {
+            if (link !== own) {
+                document.documentElement.style.visibility = 'hidden';
+                location.replace(link.getAttribute('href') + location.hash);
+            }
+            return;
+        }
+    }
+})();
 (() => {
     const held = self.carnotHeld = { on: true, events: [] };
     let key = -1;                  // the held keydown whose beforeinput may follow

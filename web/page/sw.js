@@ -3,7 +3,8 @@
 // network. web/build.sh writes the folder's version and file lists in; a new version is a
 // new cache, which replaces the old one as soon as it is complete. The recording, nine
 // tenths of the folder, and the diagram's style follow when the page asks for them once it
-// has been idle a while, so that on a slow line they do not hold up the first visit.
+// has been idle a while, so that on a slow line they do not hold up the first visit: each
+// page its own language's, so that no page loads another language's recording.
 'use strict';
 const version = '@VERSION@';
 const files = @FILES@;
@@ -24,10 +25,11 @@ self.addEventListener('activate', (event) => {
         .then(() => self.clients.claim()));
 });
 
+// A page asks for its own part of the rest: its language's recording and diagram style.
 self.addEventListener('message', (event) => {
-    if (event.data !== 'cache the rest')
-        return;
-    event.waitUntil(caches.open(cacheName).then((cache) => Promise.all(later.map((file) =>
+    const asked = event.data && Array.isArray(event.data.cache) ? event.data.cache : [];
+    const files = later.filter((file) => asked.includes(file));
+    event.waitUntil(caches.open(cacheName).then((cache) => Promise.all(files.map((file) =>
         cache.match(file).then((hit) => hit || cache.add(file))))));
 });
 
