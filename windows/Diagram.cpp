@@ -151,9 +151,9 @@ void TDiagram::paint(HDC target)
 
     // The room is the diagram's own size times the scale (the backdrop made it so); the
     // drawing stands centred in it should rounding leave a pixel over.
-    const double scale = std::min(double(client.right) / Drawing::kWidth, double(client.bottom) / Drawing::kHeight);
-    const double left = (client.right - Drawing::kWidth * scale) / 2;
-    const double top = (client.bottom - Drawing::kHeight * scale) / 2;
+    const double scale = std::min(double(client.right) / m_drawing.width, double(client.bottom) / m_drawing.height);
+    const double left = (client.right - m_drawing.width * scale) / 2;
+    const double top = (client.bottom - m_drawing.height * scale) / 2;
 
     const GdiPlus &plus = gdiPlus();
     void *graphics = nullptr;
