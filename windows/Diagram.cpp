@@ -87,9 +87,9 @@ COLORREF colorOf(Drawing::Paint paint)
 
 } // namespace
 
-TDiagram::TDiagram(HWND backdrop)
+TDiagram::TDiagram(HWND backdrop, form::Language language)
 {
-    win::loadTypeface(L"SANS");
+    win::loadTypeface(L"SANS", language);
     const GdiPlus &plus = gdiPlus();
     const GdiPlus::StartupInput input;
     if (plus.usable() && plus.startup(&m_gdiplus, &input, nullptr) != 0)
@@ -101,8 +101,8 @@ TDiagram::TDiagram(HWND backdrop)
     m_window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
                                backdrop, reinterpret_cast<HMENU>(INT_PTR(ids::diagram)), instance, nullptr);
     if (!m_window)
-        throw std::runtime_error("Diagram nelze vytvořit");
-    m_drawing.name = u"Diagram";
+        win::fail(language, form::words::kNoDiagram);
+    m_drawing.name = form::translate(language, form::words::kDiagram);
     SetWindowTextW(m_window, reinterpret_cast<const wchar_t *>(m_drawing.name.c_str()));
     // The sentence also as the text of a hidden window, where tools that read windows by
     // their messages find it; hidden, assistive technology does not read it twice.
@@ -123,13 +123,12 @@ SIZE TDiagram::fitted(int width, int height)
     return {LONG(std::lround(Drawing::kWidth * scale)), LONG(std::lround(Drawing::kHeight * scale))};
 }
 
-void TDiagram::show(const form::Calculator &calculator)
+void TDiagram::show(const form::Drawing &drawing)
 {
-    form::Drawing drawing = form::draw(form::diagram(calculator));
     const bool described = drawing.description != m_drawing.description;
     if (drawing.shapes == m_drawing.shapes && drawing.labels == m_drawing.labels && !described)
         return;
-    m_drawing = std::move(drawing);
+    m_drawing = drawing;
     InvalidateRect(m_window, nullptr, FALSE);
     if (!described)
         return;
@@ -152,9 +151,9 @@ void TDiagram::paint(HDC target)
 
     // The room is the diagram's own size times the scale (the backdrop made it so); the
     // drawing stands centred in it should rounding leave a pixel over.
-    const double scale = std::min(double(client.right) / Drawing::kWidth, double(client.bottom) / Drawing::kHeight);
-    const double left = (client.right - Drawing::kWidth * scale) / 2;
-    const double top = (client.bottom - Drawing::kHeight * scale) / 2;
+    const double scale = std::min(double(client.right) / m_drawing.width, double(client.bottom) / m_drawing.height);
+    const double left = (client.right - m_drawing.width * scale) / 2;
+    const double top = (client.bottom - m_drawing.height * scale) / 2;
 
     const GdiPlus &plus = gdiPlus();
     void *graphics = nullptr;

@@ -4,11 +4,11 @@
 // calculator: the shapes and texts of form::draw, scaled evenly into the room the backdrop
 // gives it. It is a STATIC child of the backdrop: it takes no focus, and a click goes
 // through it to the black, which activates nothing. For assistive technology it is one
-// image named "Diagram", described by the split in words. Nothing of it exists, and its
+// image named "Diagram" in the pupil's language, described by the split in words. Nothing of it exists, and its
 // typeface and GDI+ stay unloaded, unless the option asks for it.
 
-#include "form/Calculator.h"
 #include "form/diagram.h"
+#include "form/words.h"
 
 #include <windows.h>
 
@@ -17,14 +17,14 @@
 class TDiagram
 {
 public:
-    explicit TDiagram(HWND backdrop);
+    TDiagram(HWND backdrop, form::Language language);
     TDiagram(const TDiagram &) = delete;
     TDiagram &operator=(const TDiagram &) = delete;
     ~TDiagram();
 
     HWND handle() const { return m_window; }
-    // Draws the form as it stands now, with the result field.
-    void show(const form::Calculator &calculator);
+    // Draws the core's drawing of the form as it stands now, with the result field.
+    void show(const form::Drawing &drawing);
     // The diagram's size in the room given, kept in proportion.
     static SIZE fitted(int width, int height);
 

@@ -57,13 +57,14 @@ bool isRadio(panel::Role role)
     return role == panel::Role::T1T2 || role == panel::Role::T1E || role == panel::Role::T2E;
 }
 
-// The resource a picture is built in as: its name in upper case ("KomCer" -> KOMCER).
-std::wstring resourceName(std::string_view picture)
+// The resource a picture or recording is built in as: its name in upper case, a hyphen as
+// an underscore ("KomCer" -> KOMCER, "title-sk" -> TITLE_SK).
+std::wstring resourceName(std::string_view name)
 {
-    std::wstring name;
-    for (char c : picture)
-        name += wchar_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    return name;
+    std::wstring resource;
+    for (char c : name)
+        resource += c == '-' ? L'_' : wchar_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return resource;
 }
 
 RECT scaled(const panel::Rect &rect, int dpi)
@@ -74,11 +75,14 @@ RECT scaled(const panel::Rect &rect, int dpi)
 
 } // namespace
 
-TForm1::TForm1(HWND owner)
+TForm1::TForm1(HWND owner, form::Language language)
     : m_owner(owner)
+    , m_description(form::describe(language, form::Face::Windows))
+    , m_view(language)
 {
     Form1 = this;
     readDecimalSeparator();
+    m_shown = m_view.snapshot();
     FormCreate();
 
     WNDCLASSEXW windowClass{};
@@ -96,19 +100,19 @@ TForm1::TForm1(HWND owner)
                                WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU, 0, 0, ClientWidth, ClientHeight,
                                owner, nullptr, windowClass.hInstance, this);
     if (!m_window)
-        throw std::runtime_error("Okno kalkulačky nelze vytvořit");
+        win::fail(language, form::words::kNoWindow);
     m_dpi = win::dpiOf(m_window);
 
-    for (const panel::Control &control : panel::kControls) {
-        for (std::string_view name : {control.picture, control.hoverPicture}) {
+    for (const form::ControlView &control : m_description.controls) {
+        for (const std::string &name : {control.picture, control.hoverPicture}) {
             if (!name.empty() && !m_pictures.count(name))
-                m_pictures[name] = win::decodePicture(resourceName(name).c_str());
+                m_pictures[name] = win::decodePicture(resourceName(name).c_str(), language);
         }
     }
 
     createControls();
     layout();
-    render();
+    render(m_shown);
     centre();
 }
 
@@ -123,7 +127,19 @@ void TForm1::FormCreate()
 
 const win::Picture &TForm1::picture(std::string_view name) const
 {
-    return m_pictures.at(name);
+    const auto found = m_pictures.find(name);
+    if (found == m_pictures.end())
+        throw std::logic_error("a picture the description does not name");
+    return found->second;
+}
+
+std::string_view TForm1::titlePicture() const
+{
+    for (const form::ControlView &view : m_description.controls) {
+        if (view.row->kind == panel::Kind::Title)
+            return view.picture;
+    }
+    return {};
 }
 
 void TForm1::createControls()
@@ -133,6 +149,13 @@ void TForm1::createControls()
         return CreateWindowExW(0, cls, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, m_window,
                                reinterpret_cast<HMENU>(INT_PTR(id)), instance, nullptr);
     };
+    const auto viewOf = [this](panel::Role role) -> const form::ControlView & {
+        for (const form::ControlView &view : m_description.controls) {
+            if (view.row->role == role && view.row->kind != panel::Kind::CaptionArea)
+                return view;
+        }
+        throw std::logic_error("a role the description does not have");
+    };
 
     // Creation order is the tab order: the radio buttons (one group, only the checked one a
     // tab stop), then the fields. A radio button's text is its name for assistive
@@ -141,9 +164,10 @@ void TForm1::createControls()
     // nothing else names it.
     bool firstRadio = true;
     bool firstLabel = true;
-    for (const panel::Role role : panel::kTabOrder) {
-        const panel::Control &control = panel::control(role);
-        const std::wstring name = toWide(control.accessibleName);
+    for (const panel::Role role : m_description.tabOrder) {
+        const form::ControlView &view = viewOf(role);
+        const std::wstring name = toWide(view.accessibleName);
+        const std::wstring description = toWide(view.description);
         if (isRadio(role)) {
             const calc::TCalcVariant variant = panel::variantOf(role);
             DWORD style = BS_AUTORADIOBUTTON;
@@ -155,7 +179,7 @@ void TForm1::createControls()
             HWND button = child(L"BUTTON", name, style, idOf(role));
             m_radios[int(variant)] = button;
             win::subclass<&TForm1::handleRadio>(button, this);
-            accessible::describe(button, name.c_str(), toWide(control.description).c_str());
+            accessible::describe(button, name.c_str(), description.c_str());
             continue;
         }
         const form::Field field = panel::fieldOf(role);
@@ -167,37 +191,58 @@ void TForm1::createControls()
         e->OnKeyPress = [this](controls::TEdit &sender, std::u16string_view text) { txtT1KeyPress(sender, text); };
         e->OnChange = [this](controls::TEdit &sender) { txtT1Change(sender); };
         e->OnPaste = [this](controls::TEdit &sender, std::u16string_view text) { txtT1Paste(sender, text); };
-        e->OnRestore = [this](controls::TEdit &) { render(); };
-        accessible::describe(e->handle(), name.c_str(), toWide(control.description).c_str());
+        e->OnRestore = [this](controls::TEdit &) { render(m_view.snapshot()); };
+        accessible::describe(e->handle(), name.c_str(), description.c_str());
     }
     SendMessageW(radio(panel::kFirstVariant), BM_SETCHECK, BST_CHECKED, 0);
 
-    Image21 = makeButton(panel::Role::Play);
-    Image22 = makeButton(panel::Role::Stop);
-    Image5 = makeButton(panel::Role::Close);
-    Image21->OnClick = [this](controls::TImage2 &) { Image6Click(); };
-    Image22->OnClick = [this](controls::TImage2 &) { Image7Click(); };
-    Image5->OnClick = [this](controls::TImage2 &) { Image5Click(); };
-    Image21->OnMouseEnter = [this](controls::TImage2 &) { Image21MouseEnter(); };
-    Image21->OnMouseLeave = [this](controls::TImage2 &) { Image21MouseLeave(); };
-    Image22->OnMouseEnter = [this](controls::TImage2 &) { Image22MouseEnter(); };
-    Image22->OnMouseLeave = [this](controls::TImage2 &) { Image22MouseLeave(); };
+    for (const form::ControlView &view : m_description.controls) {
+        if (view.row->kind == panel::Kind::Button)
+            makeButton(view);
+    }
 
     m_liveRegion = child(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, ids::announcer);
     accessible::makeLiveRegion(m_liveRegion);
-    accessible::describe(m_window, toWide(panel::kTitle).c_str(), L"");
+    accessible::describe(m_window, toWide(m_description.title).c_str(), L"");
+
+    // The captions are painted; each also stands as a hidden STATIC over the ink it leaves,
+    // where tools that read windows by their messages find its words and place. Hidden,
+    // assistive technology does not read it, nor does it take a click.
+    for (std::size_t i = 0; i < m_description.captions.size(); ++i) {
+        m_captions.push_back(CreateWindowExW(0, L"STATIC", toWide(m_description.captions[i].text).c_str(),
+                                             WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0, m_window,
+                                             reinterpret_cast<HMENU>(INT_PTR(ids::firstCaption + int(i))),
+                                             instance, nullptr));
+    }
 
     m_focus = radio(panel::kFirstVariant);
 }
 
-std::unique_ptr<controls::TImage2> TForm1::makeButton(panel::Role role)
+void TForm1::makeButton(const form::ControlView &view)
 {
-    const panel::Control &control = panel::control(role);
-    const std::wstring name = toWide(control.accessibleName);
-    auto button = std::make_unique<controls::TImage2>(m_window, idOf(role), name.c_str());
-    accessible::describe(button->handle(), name.c_str(), toWide(control.description).c_str());
-    button->setPicture(&picture(control.picture));
-    return button;
+    const std::wstring name = toWide(view.accessibleName);
+    const panel::Role role = view.row->role;
+    auto image = std::make_unique<controls::TImage2>(m_window, idOf(role), name.c_str());
+    accessible::describe(image->handle(), name.c_str(), toWide(view.description).c_str());
+    image->setPicture(&picture(view.picture));
+    switch (role) {
+    case panel::Role::Play:
+        image->OnClick = [this](controls::TImage2 &) { Image6Click(); };
+        image->OnMouseEnter = [this](controls::TImage2 &) { Image21MouseEnter(); };
+        image->OnMouseLeave = [this](controls::TImage2 &) { Image21MouseLeave(); };
+        break;
+    case panel::Role::Stop:
+        image->OnClick = [this](controls::TImage2 &) { Image7Click(); };
+        image->OnMouseEnter = [this](controls::TImage2 &) { Image22MouseEnter(); };
+        image->OnMouseLeave = [this](controls::TImage2 &) { Image22MouseLeave(); };
+        break;
+    case panel::Role::Close:
+        image->OnClick = [this](controls::TImage2 &) { Image5Click(); };
+        break;
+    default:
+        break;
+    }
+    m_buttons.push_back({&view, std::move(image)});
 }
 
 void TForm1::layout()
@@ -208,26 +253,47 @@ void TForm1::layout()
                      SWP_NOZORDER | SWP_NOACTIVATE);
     };
     m_fonts = std::make_unique<drawing::Fonts>(m_window, m_dpi);
-    const HFONT fieldFont = m_fonts->font(panel::Font::Narrow27);
+    const HFONT fieldFont = m_fonts->font(panel::fontSpec(panel::Font::Narrow27));
 
     SetWindowPos(m_window, nullptr, 0, 0, win::scaled(ClientWidth, m_dpi), win::scaled(ClientHeight, m_dpi),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    for (const calc::TCalcVariant variant : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
-        place(radio(variant), panel::radio(variant).rect);
-        SendMessageW(radio(variant), WM_SETFONT, WPARAM(fieldFont), FALSE);
+    for (const form::ControlView &view : m_description.controls) {
+        const panel::Control &row = *view.row;
+        switch (row.kind) {
+        case panel::Kind::Radio: {
+            HWND button = radio(panel::variantOf(row.role));
+            place(button, row.rect);
+            SendMessageW(button, WM_SETFONT, WPARAM(fieldFont), FALSE);
+            break;
+        }
+        case panel::Kind::Field: {
+            const form::Field field = panel::fieldOf(row.role);
+            HWND window = edit(field).handle();
+            place(window, row.rect);
+            SendMessageW(window, WM_SETFONT, WPARAM(fieldFont), FALSE);
+            const int margin = win::scaled(2, m_dpi);
+            SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
+            place(m_labels[int(field)], {row.rect.x, row.rect.y, 0, 0});
+            break;
+        }
+        case panel::Kind::Button:
+            for (const Button &button : m_buttons) {
+                if (button.view == &view)
+                    place(button.image->handle(), row.rect);
+            }
+            break;
+        case panel::Kind::Title:
+        case panel::Kind::CaptionArea:
+            break;   // painted, and clicked through the panel
+        }
     }
-    for (const form::Field field : {form::Field::T1, form::Field::T2, form::Field::E}) {
-        const panel::Rect &rect = panel::control(field).rect;
-        HWND window = edit(field).handle();
-        place(window, rect);
-        SendMessageW(window, WM_SETFONT, WPARAM(fieldFont), FALSE);
-        const int margin = win::scaled(2, m_dpi);
-        SendMessageW(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
-        place(m_labels[int(field)], {rect.x, rect.y, 0, 0});
+    HDC dc = GetDC(m_window);
+    for (std::size_t i = 0; i < m_captions.size(); ++i) {
+        const RECT ink = drawing::inkOf(dc, *m_fonts, m_description.captions[i], m_dpi);
+        SetWindowPos(m_captions[i], nullptr, ink.left, ink.top, ink.right - ink.left, ink.bottom - ink.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    place(Image21->handle(), panel::control(panel::Role::Play).rect);
-    place(Image22->handle(), panel::control(panel::Role::Stop).rect);
-    place(Image5->handle(), panel::control(panel::Role::Close).rect);
+    ReleaseDC(m_window, dc);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -251,9 +317,9 @@ void TForm1::centre()
 
 form::Field TForm1::fieldOf(const controls::TEdit &e) const
 {
-    for (int i = 0; i < 3; ++i) {
-        if (m_edits[i].get() == &e)
-            return form::Field(i);
+    for (const form::Field field : {form::Field::T1, form::Field::T2, form::Field::E}) {
+        if (m_edits[int(field)].get() == &e)
+            return field;
     }
     throw std::logic_error("a field the calculator does not have");
 }
@@ -263,34 +329,47 @@ HWND TForm1::tabStop(panel::Role role) const
     return isRadio(role) ? radio(panel::variantOf(role)) : m_edits[int(panel::fieldOf(role))]->handle();
 }
 
-void TForm1::render(int active)
+panel::Role TForm1::roleOf(HWND control) const
 {
-    for (int i = 0; i < 3; ++i) {
-        const auto field = form::Field(i);
+    for (const panel::Role role : m_description.tabOrder) {
+        if (tabStop(role) == control)
+            return role;
+    }
+    throw std::logic_error("a control outside the tab order");
+}
+
+form::Snapshot TForm1::showDiagram()
+{
+    m_view.showDiagram();
+    m_shown = m_view.snapshot();
+    return m_shown;
+}
+
+void TForm1::render(const form::Snapshot &shown, std::optional<form::Field> active)
+{
+    m_shown = shown;   // first: the fields' colours are asked for while they are written
+    for (const form::Field field : {form::Field::T1, form::Field::T2, form::Field::E}) {
+        const form::Snapshot::FieldView &view = shown.fields[int(field)];
         controls::TEdit &e = edit(field);
         HWND window = e.handle();
-        const std::u16string &text = m_calc.text(field);
-        if (e.text() != text) {
-            e.write(text);
-            if (i != active) {
-                // A text the program wrote shows from its beginning.
-                e.select(0, 0);
-                SendMessageW(window, EM_SCROLLCARET, 0, 0);
-            }
+        const bool rewritten = e.text() != view.text;
+        if (rewritten)
+            e.write(view.text);
+        if (rewritten || (field == active && !shown.keepSelection)) {
+            e.select(view.caret, view.caret);
+            SendMessageW(window, EM_SCROLLCARET, 0, 0);
         }
-        const bool readOnly = m_calc.readOnly(field);
-        if (bool(GetWindowLongPtrW(window, GWL_STYLE) & ES_READONLY) != readOnly)
-            SendMessageW(window, EM_SETREADONLY, readOnly, 0);
-        InvalidateRect(window, nullptr, TRUE);
+        if (bool(GetWindowLongPtrW(window, GWL_STYLE) & ES_READONLY) != view.readOnly)
+            SendMessageW(window, EM_SETREADONLY, view.readOnly, 0);
     }
-    if (active >= 0) {
-        controls::TEdit &e = edit(form::Field(active));
-        const int caret = m_calc.caret(form::Field(active));
-        e.select(caret, caret);
-        SendMessageW(e.handle(), EM_SCROLLCARET, 0, 0);
-    }
+    for (const auto &e : m_edits)
+        InvalidateRect(e->handle(), nullptr, TRUE);
+    if (shown.beep)
+        MessageBeep(MB_OK);
+    if (shown.restartPause)
+        SetTimer(m_window, kAnnouncementTimer, panel::kTypingPauseMs, nullptr);
     if (OnShow)
-        OnShow(m_calc);
+        OnShow(m_shown);
 }
 
 void TForm1::readDecimalSeparator()
@@ -298,39 +377,33 @@ void TForm1::readDecimalSeparator()
     wchar_t separator[8] = L".";
     if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, int(std::size(separator))) <= 1)
         lstrcpyW(separator, L".");
-    m_calc.setDecimalSeparator(std::u16string(separator, separator + lstrlenW(separator)));
-}
-
-// Something went into a field: shown, and said once typing pauses.
-void TForm1::typed(form::Field field)
-{
-    render(int(field));
-    SetTimer(m_window, kAnnouncementTimer, panel::kTypingPauseMs, nullptr);
+    m_view.setDecimalSeparator(std::u16string(separator, separator + lstrlenW(separator)));
 }
 
 void TForm1::typingPaused()
 {
     KillTimer(m_window, kAnnouncementTimer);
-    const std::u16string words = m_calc.takeAnnouncement();
+    const std::u16string words = m_view.pauseEnded();
     if (words.empty())
         return;
-    const form::Field result = form::variantFields(m_calc.variant()).result;
+    const form::Field result = form::variantFields(m_shown.variant).result;
     accessible::announce(edit(result).handle(), m_liveRegion, toWide(words));
 }
 
 void TForm1::showCue()
 {
+    const form::Commentary &commentary = *m_description.commentary;
     const ULONGLONG played = GetTickCount64() - m_playStart;
-    if (!m_playing || played >= ULONGLONG(panel::kCommentaryMs)) {
+    if (!m_playing || played >= ULONGLONG(commentary.lengthMs)) {
         stopCues();
         return;
     }
     const int ms = int(played);
     if (OnCue)
-        OnCue(panel::cueAt(ms));
+        OnCue(m_view.cue(ms));
     // PlaySound tells nothing of where it is: the next change is timed from the play click.
-    int next = panel::kCommentaryMs;
-    for (const panel::Cue &cue : panel::kCues) {
+    int next = commentary.lengthMs;
+    for (const form::TimedCue &cue : commentary.cues) {
         if (cue.startMs > ms)
             next = std::min(next, cue.startMs);
         if (cue.endMs > ms)
@@ -347,44 +420,41 @@ void TForm1::stopCues()
         OnCue(u"");
 }
 
+void TForm1::hover(panel::Role role, bool inside)
+{
+    for (const Button &button : m_buttons) {
+        if (button.view->row->role == role)
+            button.image->setPicture(&picture(inside ? button.view->hoverPicture : button.view->picture));
+    }
+}
+
 // ---- the handlers ------------------------------------------------------------------------
 
 void TForm1::txtT1KeyPress(controls::TEdit &sender, std::u16string_view text)
 {
     const form::Field field = fieldOf(sender);
-    const auto answer = m_calc.type(field, text, sender.selectionStart(), sender.selectionLength());
-    if (answer.beep()) {
-        MessageBeep(MB_OK);
-        return;
-    }
-    if (answer.keepSelection)
-        render();
-    else
-        typed(field);
+    render(m_view.type(field, text, sender.selectionStart(), sender.selectionLength()), field);
 }
 
 void TForm1::txtT1Change(controls::TEdit &sender)
 {
     const form::Field field = fieldOf(sender);
-    if (sender.editedItself()) {
-        // Delete or Cut: as the desktop hands them on, the new text with the caret.
-        m_calc.edited(field, sender.text(), sender.selectionStart());
-        typed(field);
-    } else if (m_calc.writeText(field, sender.text())) {
-        typed(field);
-    } else {
-        render(int(field));   // refused: the field shows the calculator's text again
-    }
+    // Delete or Cut: as the desktop hands them on, the new text with the caret. Anything
+    // else is a write from outside, which the core takes or refuses; refused, the field
+    // shows the core's text again.
+    if (sender.editedItself())
+        render(m_view.edited(field, sender.text(), sender.selectionStart()), field);
+    else
+        render(m_view.writeText(field, sender.text()), field);
 }
 
 void TForm1::txtT1Paste(controls::TEdit &sender, std::u16string_view text)
 {
     const form::Field field = fieldOf(sender);
     // The computed field takes no paste, and its selection stays as it is.
-    if (m_calc.readOnly(field))
+    if (m_shown.fields[int(field)].readOnly)
         return;
-    m_calc.paste(field, text, sender.selectionStart(), sender.selectionLength());
-    typed(field);
+    render(m_view.paste(field, text, sender.selectionStart(), sender.selectionLength()), field);
 }
 
 void TForm1::check(calc::TCalcVariant variant)
@@ -395,7 +465,7 @@ void TForm1::check(calc::TCalcVariant variant)
         const LONG_PTR style = GetWindowLongPtrW(button, GWL_STYLE);
         SetWindowLongPtrW(button, GWL_STYLE, each == variant ? style | WS_TABSTOP : style & ~LONG_PTR(WS_TABSTOP));
     }
-    if (m_calc.variant() == variant)
+    if (m_shown.variant == variant)
         return;
     switch (variant) {
     case calc::cvT1T2: chkT1T2Click(); break;
@@ -406,8 +476,7 @@ void TForm1::check(calc::TCalcVariant variant)
 
 void TForm1::selectVariant(calc::TCalcVariant variant)
 {
-    m_calc.selectVariant(variant);
-    render();
+    render(m_view.selectVariant(variant));
 }
 
 void TForm1::chkT1T2Click() { selectVariant(calc::cvT1T2); }
@@ -431,7 +500,8 @@ void TForm1::FormCloseQuery()
 
 void TForm1::Image6Click()
 {
-    PlaySoundA("AUDIO1", GetModuleHandleW(nullptr), SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
+    PlaySoundW(resourceName(m_description.commentary->recording).c_str(), GetModuleHandleW(nullptr),
+               SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
     m_playStart = GetTickCount64();
     m_playing = true;
     showCue();
@@ -443,34 +513,32 @@ void TForm1::Image7Click()
     stopCues();
 }
 
-void TForm1::Image21MouseEnter() { Image21->setPicture(&picture(panel::control(panel::Role::Play).hoverPicture)); }
-void TForm1::Image21MouseLeave() { Image21->setPicture(&picture(panel::control(panel::Role::Play).picture)); }
-void TForm1::Image22MouseEnter() { Image22->setPicture(&picture(panel::control(panel::Role::Stop).hoverPicture)); }
-void TForm1::Image22MouseLeave() { Image22->setPicture(&picture(panel::control(panel::Role::Stop).picture)); }
+void TForm1::Image21MouseEnter() { hover(panel::Role::Play, true); }
+void TForm1::Image21MouseLeave() { hover(panel::Role::Play, false); }
+void TForm1::Image22MouseEnter() { hover(panel::Role::Stop, true); }
+void TForm1::Image22MouseLeave() { hover(panel::Role::Stop, false); }
 
-// Arrow keys on a radio button walk the whole tab order, wrapping around; a radio button
-// reached so is checked, and a field reached so has its text selected.
+// Arrow keys on a radio button walk the whole tab order as the core walks it.
 void TForm1::moveFocusFromRadio(HWND from, int step)
 {
-    const int count = int(std::size(panel::kTabOrder));
-    int index = 0;
-    while (index < count && tabStop(panel::kTabOrder[index]) != from)
-        ++index;
-    const panel::Role next = panel::kTabOrder[(index + step + count) % count];
-    SetFocus(tabStop(next));
-    if (isRadio(next))
-        check(panel::variantOf(next));
-    else
-        SendMessageW(tabStop(next), EM_SETSEL, 0, -1);
+    const std::optional<form::ArrowMove> move = form::arrowMove(roleOf(from), step);
+    if (!move)
+        return;
+    HWND to = tabStop(move->to);
+    SetFocus(to);
+    if (move->check)
+        check(panel::variantOf(move->to));
+    if (move->selectAll)
+        SendMessageW(to, EM_SETSEL, 0, -1);
 }
 
 void TForm1::captionClick(POINT at)
 {
-    for (const calc::TCalcVariant variant : {calc::cvT1T2, calc::cvT1E, calc::cvT2E}) {
-        const RECT area = scaled(panel::captionArea(variant).rect, m_dpi);
-        if (!PtInRect(&area, at))
+    for (const form::ControlView &view : m_description.controls) {
+        const RECT area = scaled(view.row->rect, m_dpi);
+        if (view.row->kind != panel::Kind::CaptionArea || !PtInRect(&area, at))
             continue;
-        switch (variant) {
+        switch (panel::variantOf(view.row->role)) {
         case calc::cvT1T2: Image2Click(); break;
         case calc::cvT1E: Image3Click(); break;
         case calc::cvT2E: Image4Click(); break;
@@ -488,8 +556,8 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(m_window, &ps);
-        drawing::paintPanel(m_window, dc, *m_fonts, m_panelBrush, picture(panel::control(panel::Role::Title).picture),
-                            m_dpi);
+        drawing::paintPanel(m_window, dc, *m_fonts, m_panelBrush, picture(titlePicture()),
+                            m_description.captions, m_dpi);
         EndPaint(m_window, &ps);
         return 0;
     }
@@ -497,13 +565,14 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC: {
         HDC dc = reinterpret_cast<HDC>(wParam);
         const HWND control = reinterpret_cast<HWND>(lParam);
-        for (int i = 0; i < 3; ++i) {
-            if (control == m_edits[i]->handle()) {
-                const form::Rgb colour = m_calc.colour(form::Field(i));
+        for (const form::Field field : {form::Field::T1, form::Field::T2, form::Field::E}) {
+            if (control == edit(field).handle()) {
+                const form::Rgb colour = m_shown.fields[int(field)].colour;
                 SetTextColor(dc, RGB(colour.r, colour.g, colour.b));
-                SetBkColor(dc, m_calc.whiteBackground() ? RGB(255, 255, 255) : GetSysColor(COLOR_WINDOW));
-                return reinterpret_cast<LRESULT>(m_calc.whiteBackground() ? m_whiteBrush
-                                                                          : GetSysColorBrush(COLOR_WINDOW));
+                // Until the first computation the fields keep the system's own field colour.
+                const bool white = m_shown.fieldBackground == form::kWhite;
+                SetBkColor(dc, white ? RGB(255, 255, 255) : GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<LRESULT>(white ? m_whiteBrush : GetSysColorBrush(COLOR_WINDOW));
             }
         }
         SetBkColor(dc, kWindowColor);
@@ -511,9 +580,9 @@ LRESULT TForm1::handle(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_DRAWITEM: {
         const auto &item = *reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-        for (const auto *button : {Image21.get(), Image22.get(), Image5.get()}) {
-            if (button->handle() == item.hwndItem)
-                button->draw(item, kWindowColor, m_dpi);
+        for (const Button &button : m_buttons) {
+            if (button.image->handle() == item.hwndItem)
+                button.image->draw(item, kWindowColor, m_dpi);
         }
         return TRUE;
     }

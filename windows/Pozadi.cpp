@@ -12,18 +12,15 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 
-// The commentary's captions as the web page shows them: a band of 40 of the panel's pixels
-// below it, the text 20 pixels high, 6 below the panel's edge and 8 in from its sides.
-constexpr int kCueBand = 40;
-constexpr int kCuePixels = 20;
-constexpr int kCueTop = 6;
-constexpr int kCueSide = 8;
 // The diagram keeps this much black between it and the screen's edges.
 constexpr int kDiagramMargin = 16;
+// The commentary's words are drawn no smaller than this, in the panel's pixels.
+constexpr int kSmallestCue = 12;
 
 } // namespace
 
-TForm2::TForm2(const std::wstring &title)
+TForm2::TForm2(const std::wstring &title, form::Language language)
+    : m_language(language)
 {
     Form2 = this;
     WNDCLASSEXW windowClass{};
@@ -45,7 +42,7 @@ TForm2::TForm2(const std::wstring &title)
                                WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 1, 1,
                                nullptr, nullptr, windowClass.hInstance, this);
     if (!m_window)
-        throw std::runtime_error("Okno pozadí nelze vytvořit");
+        win::fail(language, form::words::kNoBackdrop);
     // Hidden and empty until the commentary plays: the black costs nothing more meanwhile.
     // A STATIC takes no focus and, shown with SW_SHOWNA, activates nothing.
     m_cue = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | SS_CENTER | SS_NOPREFIX, 0, 0, 0, 0, m_window,
@@ -59,9 +56,13 @@ void TForm2::showDiagram()
 {
     if (!m_calculator || m_diagram)
         return;
-    m_diagram = std::make_unique<TDiagram>(m_window);
-    m_calculator->OnShow = [this](const form::Calculator &calculator) { m_diagram->show(calculator); };
-    m_diagram->show(m_calculator->calculator());
+    m_diagram = std::make_unique<TDiagram>(m_window, m_language);
+    m_calculator->OnShow = [this](const form::Snapshot &shown) {
+        if (shown.drawing)
+            m_diagram->show(*shown.drawing);
+    };
+    if (const form::Snapshot shown = m_calculator->showDiagram(); shown.drawing)
+        m_diagram->show(*shown.drawing);
     placeDiagram();
 }
 
@@ -74,7 +75,7 @@ void TForm2::placeDiagram()
     GetClientRect(m_window, &client);
     RECT panel;
     GetWindowRect(m_calculator->handle(), &panel);
-    const int band = win::scaled(kCueBand, dpi);
+    const int band = win::scaled(m_band.height, dpi);
     const int margin = win::scaled(kDiagramMargin, dpi);
     const SIZE size = TDiagram::fitted(client.right - 2 * margin,
                                        client.bottom - (panel.bottom - panel.top) - band - 2 * margin);
@@ -91,17 +92,44 @@ void TForm2::placeCue()
     if (!m_calculator)
         return;
     const int dpi = win::dpiOf(m_window);
-    if (m_cueFont)
-        DeleteObject(m_cueFont);
-    m_cueFont = drawing::makeFont(form::panel::Typeface::Narrow, win::scaled(kCuePixels, dpi), false);
-    SendMessageW(m_cue, WM_SETFONT, WPARAM(m_cueFont), FALSE);
     RECT panel;
     GetWindowRect(m_calculator->handle(), &panel);
     MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&panel), 2);
-    const int side = win::scaled(kCueSide, dpi);
-    const int top = win::scaled(kCueTop, dpi);
+    const int side = win::scaled(m_band.side, dpi);
+    const int top = win::scaled(m_band.top, dpi);
     SetWindowPos(m_cue, nullptr, panel.left + side, panel.bottom + top, panel.right - panel.left - 2 * side,
-                 win::scaled(kCueBand, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+                 win::scaled(m_band.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    fitCue();
+}
+
+// The words in the band's size, or smaller where a language's sentence would not fit the
+// band's one line: a STATIC wraps what is too long, and the band has no room for a second
+// line.
+void TForm2::fitCue()
+{
+    wchar_t text[256] = {};
+    const int length = GetWindowTextW(m_cue, text, int(std::size(text)));
+    RECT room;
+    GetClientRect(m_cue, &room);
+    const int dpi = win::dpiOf(m_window);
+    const int smallest = win::scaled(kSmallestCue, dpi);
+    HDC dc = GetDC(m_cue);
+    HFONT font = nullptr;
+    for (int pixels = win::scaled(m_band.textPixels, dpi);; --pixels) {
+        font = drawing::makeFont(form::panel::Typeface::Narrow, pixels, false);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text, length, &extent);
+        SelectObject(dc, old);
+        if (extent.cx <= room.right || pixels <= smallest)
+            break;
+        DeleteObject(font);
+    }
+    ReleaseDC(m_cue, dc);
+    SendMessageW(m_cue, WM_SETFONT, WPARAM(font), TRUE);
+    if (m_cueFont)
+        DeleteObject(m_cueFont);
+    m_cueFont = font;
 }
 
 void TForm2::showCue(std::u16string_view words)
@@ -120,6 +148,8 @@ void TForm2::showCue(std::u16string_view words)
     if (!IsWindowVisible(m_cue)) {
         placeCue();
         ShowWindow(m_cue, SW_SHOWNA);
+    } else {
+        fitCue();
     }
 }
 

@@ -5,6 +5,7 @@
 // and comes to the front whenever the backdrop is activated. While the commentary plays,
 // its words show on the black below the calculator.
 
+#include "form/view.h"
 #include "windows/platform.h"
 
 #include <windows.h>
@@ -19,7 +20,7 @@ class TDiagram;
 class TForm2
 {
 public:
-    explicit TForm2(const std::wstring &title);
+    TForm2(const std::wstring &title, form::Language language);
     ~TForm2();
     TForm2(const TForm2 &) = delete;
     TForm2 &operator=(const TForm2 &) = delete;
@@ -42,10 +43,13 @@ private:
     void cover();
     // The caption band below the calculator, as wide as the panel.
     void placeCue();
+    void fitCue();
     // The diagram as large as the black leaves room for, below the caption band.
     void placeDiagram();
 
     HWND m_window = nullptr;
+    form::Language m_language;
+    form::Band m_band = form::band(form::Face::Windows);   // the caption band's sizes
     TForm1 *m_calculator = nullptr;
     HWND m_cue = nullptr;     // a STATIC, hidden while nothing plays
     HFONT m_cueFont = nullptr;

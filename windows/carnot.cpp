@@ -1,7 +1,8 @@
-// The program entry: the backdrop first, which makes it the main window, then the
-// calculator, then the message loop until the backdrop closes. Every way of ending
-// returns or exits with status 0.
+// The program entry: the pupil's language, the backdrop first, which makes it the main
+// window, then the calculator, then the message loop until the backdrop closes. Every way of
+// ending returns or exits with status 0.
 
+#include "form/words.h"
 #include "windows/Main.h"
 #include "windows/Pozadi.h"
 #include "windows/platform.h"
@@ -10,31 +11,72 @@
 #include <ole2.h>
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-// Whether the command line holds --diagram. Without arguments shell32, which splits them,
-// stays unloaded: a start without the option costs what it did before the option existed.
-bool diagramAsked(const wchar_t *arguments)
+struct Options {
+    bool diagram = false;
+    std::optional<form::Language> language;   // --lang=sk; a value that is none of ours is ignored
+};
+
+// The command line's options. Without arguments shell32, which splits them, stays unloaded:
+// a start without options costs what it did before they existed. Arguments the program does
+// not know are ignored, as they always were.
+Options options(const wchar_t *arguments)
 {
+    Options found;
     while (*arguments == L' ' || *arguments == L'\t')
         ++arguments;
     if (!*arguments)
-        return false;
+        return found;
     using Split = LPWSTR *(WINAPI *)(LPCWSTR, int *);
     HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     const auto split = shell ? reinterpret_cast<Split>(reinterpret_cast<void *>(
                                        GetProcAddress(shell, "CommandLineToArgvW")))
                              : nullptr;
     if (!split)
-        return false;
+        return found;
     int count = 0;
     LPWSTR *argv = split(GetCommandLineW(), &count);
-    bool asked = false;
-    for (int i = 1; argv && i < count; ++i)
-        asked = asked || lstrcmpW(argv[i], L"--diagram") == 0;
+    constexpr std::wstring_view lang = L"--lang=";
+    for (int i = 1; argv && i < count; ++i) {
+        const std::wstring_view argument = argv[i];
+        if (argument == L"--diagram") {
+            found.diagram = true;
+        } else if (argument.substr(0, lang.size()) == lang) {
+            // A language tag is ASCII; anything else names none of ours.
+            const std::wstring_view value = argument.substr(lang.size());
+            std::string tag;
+            for (wchar_t c : value)
+                tag += c < 0x80 ? char(c) : '?';
+            if (const auto language = form::languageOfTag(tag))
+                found.language = language;
+        }
+    }
     LocalFree(argv);
-    return asked;
+    return found;
+}
+
+// The Windows display language and the user's other preferred languages, in their order,
+// as BCP 47 tags ("sk-SK"); the first that the program has decides, Czech when none is.
+form::Language displayLanguage()
+{
+    ULONG count = 0;
+    ULONG size = 0;
+    std::vector<std::string> tags;
+    if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) && size > 0) {
+        std::wstring list(size, L'\0');
+        if (GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, list.data(), &size)) {
+            for (const wchar_t *tag = list.c_str(); *tag; tag += lstrlenW(tag) + 1)
+                tags.emplace_back(tag, tag + lstrlenW(tag));   // tags are ASCII
+        }
+    }
+    const std::vector<std::string_view> views(tags.begin(), tags.end());
+    return form::preferredLanguage(views);
 }
 
 } // namespace
@@ -42,17 +84,19 @@ bool diagramAsked(const wchar_t *arguments)
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int)
 {
     const std::wstring title = win::applicationTitle();
+    const Options asked = options(arguments);
+    const form::Language language = asked.language ? *asked.language : displayLanguage();
     try {
         OleInitialize(nullptr);   // COM for WIC and accessibility, OLE for dropped text
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&controls);
-        win::loadTypefaces();
+        win::loadTypefaces(language);
 
-        static TForm2 backdrop(title);
-        static TForm1 calculator(backdrop.handle());
+        static TForm2 backdrop(title, language);
+        static TForm1 calculator(backdrop.handle(), language);
         backdrop.setCalculator(&calculator);
         calculator.OnCue = [](std::u16string_view words) { backdrop.showCue(words); };
-        if (diagramAsked(arguments))
+        if (asked.diagram)
             backdrop.showDiagram();
         backdrop.show();
 
@@ -66,6 +110,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int)
         }
     } catch (const std::exception &error) {
         MessageBoxW(nullptr, win::widen(error.what()).c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        win::showError(nullptr, win::say(language, form::words::kUnknownError));
     }
     return 0;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 // The panel's own drawing: its typefaces at the screen's scale, and its static face (the
-// panel's colour, the title picture and every caption of form/panel.h, each on the
+// panel's colour, the title picture and every caption of the description, each on the
 // baseline of its typeface), painted through a bitmap of its own so that nothing flickers.
 
-#include "form/panel.h"
+#include "form/layout.h"
 #include "windows/platform.h"
 
+#include <span>
+#include <vector>
 
 namespace drawing {
 
@@ -14,7 +16,8 @@ namespace drawing {
 // Serif" for the Symbol face's letters; `pixels` is the em.
 HFONT makeFont(form::panel::Typeface typeface, int pixels, bool italic);
 
-// The six caption fonts at one scale, with the baseline each stands on below a caption's top.
+// The captions' and fields' fonts at one scale, made when first asked for, in whatever size
+// a language's layout gives a caption, with the baseline each stands on below a caption's top.
 class Fonts
 {
 public:
@@ -23,19 +26,29 @@ public:
     Fonts(const Fonts &) = delete;
     Fonts &operator=(const Fonts &) = delete;
 
-    HFONT font(form::panel::Font which) const { return m_faces[int(which)].font; }
-    int baseline(form::panel::Font which) const { return m_faces[int(which)].baseline; }
+    HFONT font(const form::panel::FontSpec &spec) { return face(spec).font; }
+    int baseline(const form::panel::FontSpec &spec) { return face(spec).baseline; }
 
 private:
     struct Face {
+        form::panel::FontSpec spec;
         HFONT font = nullptr;
         int baseline = 0;
     };
-    Face m_faces[6];
+    Face &face(const form::panel::FontSpec &spec);
+
+    HWND m_window;
+    int m_dpi;
+    std::vector<Face> m_faces;
 };
 
+// Where a caption leaves ink: the box around the black of its glyphs, in the window's
+// pixels, as GDI draws it at its place (blanks leave none, so a caption's pieces may stand
+// inside its box).
+RECT inkOf(HDC dc, Fonts &fonts, const form::panel::PlacedCaption &caption, int dpi);
+
 // Paints the whole client area of the panel window.
-void paintPanel(HWND window, HDC target, const Fonts &fonts, HBRUSH background, const win::Picture &title,
-                int dpi);
+void paintPanel(HWND window, HDC target, Fonts &fonts, HBRUSH background, const win::Picture &title,
+                std::span<const form::panel::PlacedCaption> captions, int dpi);
 
 } // namespace drawing

@@ -14,7 +14,9 @@
 //   150           the backdrop's STATIC showing the commentary's words while it plays
 //   160           the backdrop's diagram with carnot.exe --diagram (STATIC, text "Diagram")
 //   161           its hidden STATIC child holding the diagram's description
-// Their names and descriptions are the panel's (form/panel.h).
+//   200-299       a hidden STATIC per caption, in the order they are painted: its text the
+//                 caption's, its place the box of the ink the caption leaves
+// Their names and descriptions are the core's description of the panel, in the pupil's language.
 namespace ids {
 
 inline constexpr int chkT1T2 = 101;
@@ -33,5 +35,6 @@ inline constexpr int announcer = 140;
 inline constexpr int commentary = 150;
 inline constexpr int diagram = 160;
 inline constexpr int diagramDescription = 161;
+inline constexpr int firstCaption = 200;
 
 } // namespace ids

@@ -40,6 +40,27 @@ std::wstring widen(std::string_view utf8)
     return text;
 }
 
+std::string narrow(std::wstring_view utf16)
+{
+    if (utf16.empty())
+        return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(std::size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), int(utf16.size()), text.data(), length, nullptr, nullptr);
+    return text;
+}
+
+std::wstring say(form::Language language, const form::Message &message, std::initializer_list<form::Value> values)
+{
+    const std::u16string text = form::fill(form::translate(language, message), values);
+    return {text.begin(), text.end()};   // wchar_t is UTF-16 on Windows
+}
+
+void fail(form::Language language, const form::Message &message, std::initializer_list<form::Value> values)
+{
+    throw std::runtime_error(narrow(say(language, message, values)));
+}
+
 void showError(HWND owner, const std::wstring &message)
 {
     MessageBoxW(owner, message.c_str(), applicationTitle().c_str(), MB_OK | MB_ICONERROR);
@@ -54,22 +75,21 @@ void check(HRESULT result, const char *what)
     }
 }
 
-std::string_view resourceBytes(const wchar_t *name, const wchar_t *type)
+std::string_view resourceBytes(const wchar_t *name, const wchar_t *type, form::Language language)
 {
     HRSRC found = FindResourceW(nullptr, name, type);
     HGLOBAL loaded = found ? LoadResource(nullptr, found) : nullptr;
     const void *data = loaded ? LockResource(loaded) : nullptr;
     if (!data) {
-        char text[160];
-        std::snprintf(text, sizeof text, "Chybí zdroj %ls", name);
-        throw std::runtime_error(text);
+        const std::u16string shown(name, name + lstrlenW(name));
+        fail(language, form::words::kMissingResource, {{u"name", shown}});
     }
     return {static_cast<const char *>(data), SizeofResource(nullptr, found)};
 }
 
-Picture decodePicture(const wchar_t *resource)
+Picture decodePicture(const wchar_t *resource, form::Language language)
 {
-    const std::string_view bytes = resourceBytes(resource, MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    const std::string_view bytes = resourceBytes(resource, MAKEINTRESOURCEW(10) /* RT_RCDATA */, language);
     Com<IWICImagingFactory> factory;
     check(CoCreateInstance(kImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                            factory.putVoid()),
@@ -105,7 +125,7 @@ Picture decodePicture(const wchar_t *resource)
     Picture picture;
     picture.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!picture.bitmap)
-        throw std::runtime_error("Nedostatek paměti pro obrázek");
+        fail(language, form::words::kNoPictureMemory);
     check(converter->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE *>(bits)),
           "picture pixels");
     picture.width = int(width);
@@ -130,18 +150,18 @@ void drawPicture(HDC dc, const Picture &picture, int x, int y, int dpi)
     DeleteDC(source);
 }
 
-void loadTypefaces()
+void loadTypefaces(form::Language language)
 {
     for (const wchar_t *name : {L"NARROW", L"SERIF", L"SERIFITALIC"})
-        loadTypeface(name);
+        loadTypeface(name, language);
 }
 
-void loadTypeface(const wchar_t *name)
+void loadTypeface(const wchar_t *name, form::Language language)
 {
-    const std::string_view font = resourceBytes(name, MAKEINTRESOURCEW(10));
+    const std::string_view font = resourceBytes(name, MAKEINTRESOURCEW(10), language);
     DWORD count = 0;
     if (!AddFontMemResourceEx(const_cast<char *>(font.data()), DWORD(font.size()), nullptr, &count))
-        throw std::runtime_error("Písmo programu nelze načíst");
+        fail(language, form::words::kNoTypeface);
 }
 
 int dpiOf(HWND window)

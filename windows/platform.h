@@ -2,7 +2,10 @@
 
 // What the windows of this program need from Windows beyond plain window messages: the
 // application title, the error box, the resources built into the program (pictures through
-// WIC, the typefaces), the screen's scale and a small owner of COM pointers.
+// WIC, the typefaces), the screen's scale and a small owner of COM pointers. What it says
+// when something fails is in the pupil's language.
+
+#include "form/words.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -22,9 +25,17 @@ std::wstring applicationTitle();
 // The standard error box with the application title, for an error no handler expected.
 void showError(HWND owner, const std::wstring &message);
 std::wstring widen(std::string_view utf8);
+std::string narrow(std::wstring_view utf16);
 
-// The bytes of a resource built into the program; throws when it is missing.
-std::string_view resourceBytes(const wchar_t *name, const wchar_t *type);
+// A message of the core in the language, with its values filled in.
+std::wstring say(form::Language language, const form::Message &message,
+                 std::initializer_list<form::Value> values = {});
+// Throws what the error box then shows: the message in the language.
+[[noreturn]] void fail(form::Language language, const form::Message &message,
+                       std::initializer_list<form::Value> values = {});
+
+// The bytes of a resource built into the program; throws, in the language, when it is missing.
+std::string_view resourceBytes(const wchar_t *name, const wchar_t *type, form::Language language);
 
 // A picture decoded from a resource (JPEG or BMP) by the Windows Imaging Component.
 struct Picture {
@@ -32,15 +43,15 @@ struct Picture {
     int width = 0;
     int height = 0;
 };
-Picture decodePicture(const wchar_t *resource);
+Picture decodePicture(const wchar_t *resource, form::Language language);
 // Draws the picture at (x, y) in its own size times dpi / 96, smoothed when scaled.
 void drawPicture(HDC dc, const Picture &picture, int x, int y, int dpi);
 
 // The typefaces the captions and fields use, private to this process, so that the program
 // looks the same on every PC whatever fonts it has.
-void loadTypefaces();
+void loadTypefaces(form::Language language);
 // One more typeface built in as the resource `name`, for this process only.
-void loadTypeface(const wchar_t *name);
+void loadTypeface(const wchar_t *name, form::Language language);
 
 // Pixels per inch of the monitor the window is on (96 at 100 %).
 int dpiOf(HWND window);

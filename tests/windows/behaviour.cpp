@@ -265,7 +265,8 @@ public:
     {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        std::wstring command = L"\"" + exe + L"\"";
+        // The table is Czech, whatever the display language of the Windows it runs on.
+        std::wstring command = L"\"" + exe + L"\" --lang=cs";
         // Right after the previous scenario's program ended, Wine now and then refuses to
         // start another while it is still tearing that one down; it starts once that is over.
         const bool started = waitFor([&] {

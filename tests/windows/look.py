@@ -5,6 +5,7 @@ picture must cover the same pixels within two in each direction. The panel is fo
 centred on the screen in both. Writes both panels side by side as look.png.
 Usage: look.py desktop.xwd windows.xwd output-folder
        look.py --png screen.xwd panel.png   (only saves the panel as a picture)
+       look.py --screen screen.xwd screen.png   (saves the whole screen as a picture)
        look.py --shown screen.xwd           (exit status 0 once the panel is shown)
        look.py --diagram screen.xwd screen.png
            carnot.exe --diagram with 600 K and 300 K typed: the panel, and below it and its
@@ -155,6 +156,9 @@ def main():
         for failure in failures:
             print(f"FAIL {failure}")
         return 1 if failures else 0
+    if sys.argv[1] == "--screen":
+        write_png(sys.argv[3], xwd(sys.argv[2]))
+        return 0
     if sys.argv[1] == "--png":
         write_png(sys.argv[3], panel(sys.argv[2]))
         return 0

@@ -4,8 +4,9 @@
 # Usage: tests/windows/run.sh <check> <windows output folder> <mingw build folder> [native program]
 #   calc      the model's case table and random digest (calc_examples.exe) against the
 #             native build's (the native calc_examples as the last argument)
-#   drive     tst_windows.exe drives carnot.exe by window messages, under an English and a
-#             Czech locale (point and comma as the separator)
+#   drive     tst_windows.exe drives carnot.exe by window messages, under an English locale
+#             (point as the separator) with Czech asked for by --lang=cs, and under a Czech
+#             locale (comma), where Czech is the display language
 #   behaviour the shared table of behaviour (tests/behaviour/table.txt) by behaviour.exe,
 #             with keys and clicks as real input and the tones counted as X bells by the
 #             native counter (its path as the last argument); CARNOT_BEHAVIOUR_TABLE,
@@ -16,6 +17,11 @@
 #             last argument): captions and fields at the same pixels, within two
 #   diagram   carnot.exe --diagram with 600 K and 300 K typed: a screenshot (diagram.png in
 #             the mingw build folder's screenshots) with the diagram below the panel
+#   languages carnot.exe in each language, chosen as Windows has it (the display language,
+#             which Wine takes from LC_ALL) and by --lang=…: tst_windows.exe --language reads
+#             back its words and checks that the captions fit; a screenshot of each
+#             (languages-<code>.png in the mingw build folder's screenshots) with the error
+#             word of 300 K over 500 K, and one of the diagram in Ukrainian (the whole screen)
 #   session   log-off (wineboot --end-session) ends the program with status 0
 #   msi       msiexec installs carnot.msi, both shortcuts exist, an upgrade replaces it, and
 #             uninstalling removes everything
@@ -77,7 +83,7 @@ calc)
     fi
     ;;
 drive)
-    wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" | tr -d '\r'
+    wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" --lang=cs | tr -d '\r'
     echo "-- again under a Czech locale (decimal comma)"
     LC_ALL=cs_CZ.UTF-8 LANG=cs_CZ.UTF-8 wine "$work/tst_windows.exe" "$(winpath "$out/carnot.exe")" | tr -d '\r'
     ;;
@@ -111,7 +117,7 @@ behaviour)
 keys)
     setxkbmap cz
     setxkbmap -query | grep -q '^layout: *cz' || fail "no Czech layout"
-    wine "$out/carnot.exe" &
+    wine "$out/carnot.exe" --lang=cs &
     app=$!
     wait_for_calculator
     sleep 1
@@ -157,7 +163,7 @@ look)
     shoot "$shots/desktop.xwd"
     kill "$desktop"
     wait "$desktop" 2>/dev/null || true
-    wine "$out/carnot.exe" &
+    wine "$out/carnot.exe" --lang=cs &
     app=$!
     shoot "$shots/windows.xwd"
     python3 "$here/look.py" "$shots/desktop.xwd" "$shots/windows.xwd" "$shots"
@@ -166,7 +172,7 @@ look)
 diagram)
     shots="$work/screenshots"
     mkdir -p "$shots"
-    wine "$out/carnot.exe" --diagram &
+    wine "$out/carnot.exe" --diagram --lang=cs &
     app=$!
     wait_for_calculator
     field() { wine "$work/tst_windows.exe" --field "$1" | tr -d '\r'; }
@@ -190,6 +196,46 @@ diagram)
     [[ $status == 0 ]] || fail "diagram: see $shots/diagram.png"
     echo "diagram: drawn below the panel, scaled to the screen ($shots/diagram.png)"
     kill "$app" 2>/dev/null || true
+    ;;
+languages)
+    shots="$work/screenshots"
+    mkdir -p "$shots"
+    # The locale Wine gets, carnot.exe's argument, the language it must then speak, and the
+    # screenshot's name. Under the C locale Windows' display language is English (en-US).
+    runs=(
+        "C.UTF-8|--lang=cs|cs|cs"
+        "sk_SK.UTF-8||sk|sk"
+        "C.UTF-8|--lang=en|en|en"
+        "uk_UA.UTF-8|--lang=uk|uk|uk"
+        "C.UTF-8|--lang=qps|qps|qps"
+        "uk_UA.UTF-8||uk|"
+        "C.UTF-8||en|"
+        "sk_SK.UTF-8|--lang=en|en|"
+        "sk_SK.UTF-8|--lang=xx|sk|"
+        "C.UTF-8|--lang=uk --diagram|uk|uk-diagram"
+    )
+    failures=0
+    for run in "${runs[@]}"; do
+        IFS='|' read -r locale argument code shot <<<"$run"
+        echo "-- LC_ALL=$locale carnot.exe $argument: $code"
+        LC_ALL=$locale LANG=$locale wine "$out/carnot.exe" $argument &
+        app=$!
+        wait_for_calculator
+        wine "$work/tst_windows.exe" --language "$code" | tr -d '\r' >"$work/language.txt" || failures=$((failures + 1))
+        grep -v '^ok' "$work/language.txt" || true
+        if [[ -n "$shot" ]]; then
+            # The error word is written; the screenshot once the panel shows it.
+            sleep 1
+            xwd -root -silent >"$shots/languages-$shot.xwd"
+            python3 "$here/look.py" "$([[ $argument == *--diagram* ]] && echo --screen || echo --png)" \
+                "$shots/languages-$shot.xwd" "$shots/languages-$shot.png" || failures=$((failures + 1))
+        fi
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+        wineserver --wait
+    done
+    [[ $failures == 0 ]] || fail "languages: $failures runs failed"
+    echo "languages: every language speaks its own words and its captions fit ($shots/languages-*.png)"
     ;;
 session)
     wine "$out/carnot.exe" &

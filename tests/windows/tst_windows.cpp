@@ -3,16 +3,21 @@
 // WM_CHAR, clicks with BM_CLICK, pastes with WM_PASTE and reads back with WM_GETTEXT.
 // Then it ends the program each way a user or the system can, and checks the status 0.
 // Built with mingw-w64 and run under Wine by tests/windows/run.sh.
-// Usage: tst_windows.exe <path of carnot.exe>
+// Usage: tst_windows.exe <path of carnot.exe> [argument for every start, e.g. --lang=cs]
 //        tst_windows.exe --field T1|T2|E   prints the text of a field of the running program
 //        tst_windows.exe --type T1|T2 TEXT types the text into a field of the running program
+//        tst_windows.exe --language CODE   checks that the running program speaks the
+//            language (cs, sk, en, uk, qps) and that its captions fit, then leaves it
+//            showing the error word of 300 K and 500 K for a screenshot (with --diagram,
+//            the diagram of 600 K and 300 K)
 // Prints a line per failure and "N passed, N failed"; the exit status is the failures.
 
-#include "form/panel.h"
+#include "form/view.h"
 #include "tests/windows/clipboard.h"
 #include "windows/ids.h"
 
 #include <windows.h>
+#include <oleacc.h>
 #include <ole2.h>
 #include <psapi.h>
 
@@ -27,6 +32,7 @@ namespace {
 
 int passed = 0;
 int failed = 0;
+std::wstring everyStart;   // an argument given to carnot.exe at every start (--lang=cs)
 
 std::string narrow(const std::wstring &text)
 {
@@ -83,8 +89,10 @@ struct Carnot {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         std::wstring command = L"\"" + exe + L"\"";
-        if (!arguments.empty())
-            command += L" " + arguments;
+        for (const std::wstring &argument : {arguments, everyStart}) {
+            if (!argument.empty())
+                command += L" " + argument;
+        }
         // Right after the previous run ended, Wine now and then refuses to start the program
         // while it is still tearing that process down; it starts once that is over.
         bool started = false;
@@ -580,6 +588,187 @@ void endings(const std::wstring &exe)
     }
 }
 
+std::wstring wide(std::u16string_view text)
+{
+    return {text.begin(), text.end()};   // wchar_t is UTF-16 on Windows
+}
+
+// What assistive technology reads as a window's name (MSAA), or nothing where the system
+// cannot say.
+std::wstring accessibleName(HWND window)
+{
+    IAccessible *object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void **>(&object))) || !object)
+        return {};
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring found;
+    if (SUCCEEDED(object->get_accName(self, &name)) && name)
+        found = name;
+    SysFreeString(name);
+    object->Release();
+    return found;
+}
+
+std::string text(const RECT &r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ","
+           + std::to_string(r.bottom) + ")";
+}
+
+// The running program in one language: its words are the core's in that language (the
+// title, a radio button's and a field's names, every caption, the error word of 300 K over
+// 500 K and what is said of it, the commentary's words, the diagram), and its captions fit: each caption's ink, as the program placed its hidden
+// window over it, lies inside the panel, clear of every control and of every other
+// caption but the pieces that stand in the blanks of its own formula (a subscript).
+void speaks(const std::string &code)
+{
+    const std::optional<form::Language> language = form::languageOfTag(code);
+    expect(language.has_value(), "a language of the program: " + code);
+    if (!language)
+        return;
+    const form::Description d = form::describe(*language, form::Face::Windows);
+    HWND form = FindWindowW(L"TForm1", nullptr);
+    expect(form != nullptr, code + ": the calculator is shown");
+    if (!form)
+        return;
+    // A language shows its own words: a check that compares Czech with Czech proves nothing.
+    if (*language != form::Language::Czech)
+        expect(d.title != form::panel::kTitle, code + ": the title has its own words in the language");
+
+    // The window's name, where the system reads annotations (Windows; not Wine).
+    const std::wstring title = accessibleName(form);
+    expect(title == wide(d.title) || title == L"Form1" || title.empty(),
+           code + ": the window's name: \"" + narrow(title) + "\"");
+
+    const form::ControlView *t1 = nullptr;
+    const form::ControlView *firstRadio = nullptr;
+    for (const form::ControlView &view : d.controls) {
+        if (view.row->role == form::panel::Role::T1)
+            t1 = &view;
+        if (view.row->kind == form::panel::Kind::Radio && !firstRadio)
+            firstRadio = &view;
+    }
+    HWND label = FindWindowExW(form, nullptr, L"STATIC", wide(t1->accessibleName).c_str());
+    HWND t1Field = label ? GetWindow(label, GW_HWNDNEXT) : nullptr;
+    expect(t1Field && GetDlgCtrlID(t1Field) == ids::txtT1,
+           code + ": T1 is the field named " + narrow(wide(t1->accessibleName)));
+    expect(FindWindowExW(form, nullptr, L"BUTTON", wide(firstRadio->accessibleName).c_str()) == GetDlgItem(form, ids::chkT1T2),
+           code + ": chkT1T2 is named " + narrow(wide(firstRadio->accessibleName)));
+
+    // The error word: T2 above T1 has no engine.
+    HWND t2Field = GetDlgItem(form, ids::txtT2);
+    HWND eField = GetDlgItem(form, ids::txtE);
+    HWND t1Box = GetDlgItem(form, ids::txtT1);
+    SendMessageW(GetDlgItem(form, ids::chkT1T2), BM_CLICK, 0, 0);
+    SendMessageW(t1Box, EM_SETSEL, 0, -1);
+    type(t1Box, L"300");
+    SendMessageW(t2Field, EM_SETSEL, 0, -1);
+    type(t2Field, L"500");
+    expectText(textOf(eField), wide(form::translate(*language, form::words::kError)), code + ": 300 K over 500 K");
+    if (*language == form::Language::English)
+        expectText(textOf(eField), L"ERROR", "en: the error word in English");
+    // Said once typing pauses, as the core says it of the same form.
+    const std::wstring point = separator();
+    form::Calculator same(std::u16string(point.begin(), point.end()), *language);
+    same.type(form::Field::T1, u"300", 0, 0);
+    same.type(form::Field::T2, u"500", 0, 0);
+    const std::wstring said = wide(same.takeAnnouncement());
+    HWND announcer = GetDlgItem(form, ids::announcer);
+    waitFor([&] { return textOf(announcer) == said; });
+    expect(!said.empty(), code + ": the core says something of the error word");
+    expectText(textOf(announcer), said, code + ": the announcement");
+
+    // Every caption, in the order it is painted, as the language lays it out.
+    RECT panel;
+    GetClientRect(form, &panel);
+    std::vector<RECT> controls;
+    for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        RECT box;
+        GetWindowRect(child, &box);
+        MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT *>(&box), 2);
+        if (IsWindowVisible(child) && !IsRectEmpty(&box))
+            controls.push_back(box);
+    }
+    const form::panel::Rect place = form::panel::control(form::panel::Role::Title).rect;
+    controls.push_back({place.x, place.y, place.x + place.width, place.y + place.height});   // the title picture
+
+    struct Ink {
+        RECT box;
+        int group;
+        bool blanks;   // leaves room inside for the pieces of its formula
+        std::string name;
+    };
+    std::vector<Ink> inks;
+    int group = -1;
+    for (std::size_t i = 0; i < d.captions.size(); ++i) {
+        const form::panel::PlacedCaption &caption = d.captions[i];
+        HWND window = GetDlgItem(form, ids::firstCaption + int(i));
+        const std::string name = code + ": " + std::string(caption.name) + " \"" + narrow(wide(caption.text)) + "\"";
+        expect(window != nullptr && !IsWindowVisible(window), name + " has its hidden window");
+        if (!window)
+            continue;
+        expectText(textOf(window), wide(caption.text), name + ": its words");
+        if (caption.reading != form::panel::Reading::Piece)
+            ++group;
+        RECT box;
+        GetWindowRect(window, &box);
+        MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT *>(&box), 2);
+        if (IsRectEmpty(&box))
+            continue;   // nothing but blanks
+        RECT inside;
+        IntersectRect(&inside, &box, &panel);
+        expect(EqualRect(&inside, &box), name + " inside the panel: " + text(box));
+        for (const RECT &control : controls) {
+            RECT both;
+            expect(!IntersectRect(&both, &box, &control), name + " " + text(box) + " clear of the control at " + text(control));
+        }
+        inks.push_back({box, group, caption.text.find(u"  ") != std::u16string::npos, name});
+    }
+    // Within a formula a piece may stand in its caption's blanks, and a subscript may tuck
+    // a pixel or two under the arm of its T, as the design's "Chladič T₂" does.
+    for (std::size_t i = 0; i < inks.size(); ++i) {
+        for (std::size_t j = i + 1; j < inks.size(); ++j) {
+            RECT both;
+            const bool overlap = IntersectRect(&both, &inks[i].box, &inks[j].box);
+            const bool sameFormula = inks[i].group == inks[j].group;
+            const bool allowed = sameFormula && (inks[i].blanks || inks[j].blanks || both.right - both.left <= 2);
+            expect(!overlap || allowed,
+                   inks[i].name + " " + text(inks[i].box) + " clear of " + inks[j].name + " " + text(inks[j].box));
+        }
+    }
+    // The commentary's first words below the panel, in the language; stop clears them.
+    HWND cue = GetDlgItem(FindWindowW(L"TForm2", nullptr), ids::commentary);
+    const std::wstring firstWords = wide(d.commentary->cues.front().text);
+    SendMessageW(GetDlgItem(form, ids::Image21), BM_CLICK, 0, 0);
+    expect(waitFor([&] { return textOf(cue) == firstWords; }), code + ": the commentary's first words: \"" + narrow(textOf(cue)) + "\"");
+    SendMessageW(GetDlgItem(form, ids::Image22), BM_CLICK, 0, 0);
+    expect(waitFor([&] { return textOf(cue).empty(); }), code + ": stop clears the commentary's words");
+
+    // With --diagram: the picture's name, and its description of 600 K and 300 K, in the
+    // language, as the core describes the same form.
+    if (HWND picture = GetDlgItem(FindWindowW(L"TForm2", nullptr), ids::diagram)) {
+        expectText(textOf(picture), wide(form::translate(*language, form::words::kDiagram)), code + ": the diagram's name");
+        SendMessageW(t1Box, EM_SETSEL, 0, -1);
+        type(t1Box, L"600");
+        SendMessageW(t2Field, EM_SETSEL, 0, -1);
+        type(t2Field, L"300");
+        form::Calculator drawn(std::u16string(point.begin(), point.end()), *language);
+        drawn.type(form::Field::T1, u"600", 0, 0);
+        drawn.type(form::Field::T2, u"300", 0, 0);
+        const std::wstring wanted = wide(form::draw(form::diagram(drawn)).description);
+        HWND description = GetDlgItem(picture, ids::diagramDescription);
+        waitFor([&] { return textOf(description) == wanted; });
+        expectText(textOf(description), wanted, code + ": the diagram's description");
+    }
+    std::printf("%s: %zu captions checked; the window's name reads \"%s\"\n", code.c_str(), inks.size(),
+                narrow(title).c_str());
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -587,6 +776,12 @@ int wmain(int argc, wchar_t **argv)
     if (argc < 2) {
         std::printf("usage: tst_windows.exe <carnot.exe>\n");
         return 2;
+    }
+    if (argc == 3 && std::wstring(argv[1]) == L"--language") {
+        OleInitialize(nullptr);
+        speaks(narrow(argv[2]));
+        std::printf("%d passed, %d failed\n", passed, failed);
+        return failed;
     }
     if ((argc == 3 && std::wstring(argv[1]) == L"--field") || (argc == 4 && std::wstring(argv[1]) == L"--type")) {
         const std::wstring which = argv[2];
@@ -602,6 +797,8 @@ int wmain(int argc, wchar_t **argv)
         return 0;
     }
     const std::wstring exe = argv[1];
+    if (argc > 2)
+        everyStart = argv[2];
     OleInitialize(nullptr);
     std::printf("decimal separator of this locale: \"%s\"\n", narrow(separator()).c_str());
     {
