@@ -61,10 +61,30 @@ Options options(const wchar_t *arguments)
     return found;
 }
 
+// A variable of the environment as ASCII, empty when it is not set.
+std::string environment(const wchar_t *name)
+{
+    wchar_t value[256];
+    const DWORD length = GetEnvironmentVariableW(name, value, DWORD(std::size(value)));
+    if (length == 0 || length >= std::size(value))
+        return {};
+    std::string ascii;
+    for (DWORD i = 0; i < length; ++i)
+        ascii += value[i] < 0x80 ? char(value[i]) : '?';
+    return ascii;
+}
+
 // The Windows display language and the user's other preferred languages, in their order,
 // as BCP 47 tags ("sk-SK"); the first that the program has decides, Czech when none is.
+// Under Wine the display language is the Unix locale, and under the C locale Wine reports
+// English, which no user chose: there the Unix locale decides as it does for the desktop
+// program, so that both speak the same language on one machine, Czech under C.
 form::Language displayLanguage()
 {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll && GetProcAddress(ntdll, "wine_get_version"))
+        return form::environmentLanguage(environment(L"LANGUAGE"), environment(L"LC_ALL"),
+                                         environment(L"LC_MESSAGES"), environment(L"LANG"));
     ULONG count = 0;
     ULONG size = 0;
     std::vector<std::string> tags;

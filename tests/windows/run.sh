@@ -201,7 +201,7 @@ languages)
     shots="$work/screenshots"
     mkdir -p "$shots"
     # The locale Wine gets, carnot.exe's argument, the language it must then speak, and the
-    # screenshot's name. Under the C locale Windows' display language is English (en-US).
+    # screenshot's name. Under Wine the Unix locale is the display language; under C, Czech.
     runs=(
         "C.UTF-8|--lang=cs|cs|cs"
         "sk_SK.UTF-8||sk|sk"
@@ -209,7 +209,8 @@ languages)
         "uk_UA.UTF-8|--lang=uk|uk|uk"
         "C.UTF-8|--lang=qps|qps|qps"
         "uk_UA.UTF-8||uk|"
-        "C.UTF-8||en|"
+        "C.UTF-8||cs|"
+        "en_GB.UTF-8||en|"
         "sk_SK.UTF-8|--lang=en|en|"
         "sk_SK.UTF-8|--lang=xx|sk|"
         "C.UTF-8|--lang=uk --diagram|uk|uk-diagram"
