@@ -16,6 +16,8 @@ import sys
 
 from fontTools.ttLib import TTFont
 
+from generated import write_if_changed
+
 RANGES = [
     (0x0020, 0x007E),   # ASCII
     (0x00A0, 0x017F),   # Latin-1 and Latin Extended-A: Czech, Slovak, the pseudo-language
@@ -64,14 +66,7 @@ def main():
         lines += table + [""]
         faces.append(definition)
     lines += ["} // namespace", ""] + faces + ["", "} // namespace form::panel::detail"]
-    text = "\n".join(lines) + "\n"
-    try:
-        if open(output, encoding="utf-8").read() == text:
-            return
-    except OSError:
-        pass
-    with open(output, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(output, "\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@ import sys
 
 import polib
 
+from generated import write_if_changed
+
 SUBSCRIPTS = "₀₁₂₃₄₅₆₇₈₉"
 ACCENTED = dict(zip(
     "aAcCdDeEgGhHiIjJkKlLnNoOrRsStTuUwWyYzZ",
@@ -99,14 +101,7 @@ def main():
     lines.append("};")
     lines.append("")
     lines.append("} // namespace form::detail")
-    text = "\n".join(lines) + "\n"
-    try:
-        if open(output, encoding="utf-8").read() == text:
-            return
-    except OSError:
-        pass
-    with open(output, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(output, "\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
     COMMAND ${CARNOT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_table.py
             ${CMAKE_CURRENT_LIST_DIR}/words.h ${carnot_po} ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_table.py ${CMAKE_CURRENT_LIST_DIR}/words.h
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_table.py ${CMAKE_CURRENT_LIST_DIR}/generated.py ${CMAKE_CURRENT_LIST_DIR}/words.h
             ${carnot_po}/carnot.pot ${carnot_po_files}
     COMMENT "Compiling the translations" VERBATIM)
 # The typefaces' advance widths, for laying out the translated captions: the files the
@@ -21,7 +21,7 @@ add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp
     COMMAND ${CARNOT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_advances.py
             ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp ${carnot_po} ${carnot_layout_fonts}
-    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_advances.py ${carnot_layout_fonts}
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_advances.py ${CMAKE_CURRENT_LIST_DIR}/generated.py ${carnot_layout_fonts}
             ${carnot_po}/carnot.pot ${carnot_po_files}
     COMMENT "Measuring the typefaces" VERBATIM)
 set(form_sources
