@@ -32,6 +32,16 @@ inline constexpr int kMaxPoints = kProblemsPerRound * kPointsFirstTry;
 inline constexpr int kCodeDigits = 6;
 inline constexpr std::uint32_t kCodes = 1000000;
 
+// A right answer's chime: short, quiet and higher than the refusal tone, made as each face
+// makes that one (an X bell of this pitch and length, a Web Audio oscillator, the Windows
+// system sound of an information message).
+struct Tone {
+    int hertz;
+    int milliseconds;
+    int percent;   // of the full volume
+};
+inline constexpr Tone kChime{1320, 90, 30};
+
 // The generator: the same seed gives the same numbers everywhere (64-bit integer steps).
 class Random
 {
