@@ -145,9 +145,9 @@ struct Control {
     Role role;
     panel::Rect rect;
     panel::Font font;
-X
-    Message accessibleName;  // empty: its text
-    Message description;
+    Message text = {};            // what it shows (empty: the snapshot's text)
+    Message accessibleName = {};  // empty: its text
+    Message description = {};
 };
 
 // The calculator's close picture (panel::Role::Close) stays where it is above this panel.
