@@ -254,7 +254,6 @@ void TPractice::apply(const practice::Snapshot &s, const toolkit::Edit *active)
     };
     show(m_code, s.code, s.codeCaret, false);
     show(m_answer, s.answer, s.answerCaret, s.answerReadOnly);
-    m_roundCode = s.code;
 
     const auto setText = [this](Role role, const std::u16string &text) {
         auto *label = static_cast<QLabel *>(control(role));
@@ -301,7 +300,7 @@ void TPractice::txtCodeKeyPress(toolkit::Edit &Sender, QString &Key)
     const QString key = Key;
     Key.clear();
     if (key == QStringLiteral("\r") || key == QStringLiteral("\n")) {
-        apply(m_session.enterCode(Sender.text().toStdU16String()), &Sender);
+        enterCode();
         return;
     }
     apply(m_session.typeCode(key.toStdU16String(), Sender.selectionStartOrCaret(), Sender.selectionLength()), &Sender);
@@ -323,16 +322,24 @@ void TPractice::txtCodePaste(toolkit::Edit &Sender, const QString &Text, int car
     apply(m_session.pasteCode(Text.toStdU16String(), caret, selected), &Sender);
 }
 
-// Leaving the field with a code other than the round's enters it; the window losing the
-// focus to another program does not.
+// Leaving the field with a code other than the one it was entered with, or last entered,
+// enters it; the window losing the focus to another program does not.
 void TPractice::txtCodeExit(toolkit::Edit &Sender)
 {
-    if (Sender.text().toStdU16String() != m_roundCode)
-        apply(m_session.enterCode(Sender.text().toStdU16String()));
+    if (Sender.text().toStdU16String() != m_enteredCode)
+        enterCode();
+}
+
+void TPractice::enterCode()
+{
+    apply(m_session.enterCode(m_code->text().toStdU16String()), m_code);
+    m_enteredCode = m_code->text().toStdU16String();
 }
 
 bool TPractice::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_code && event->type() == QEvent::FocusIn)
+        m_enteredCode = m_code->text().toStdU16String();
     if (watched == m_code && event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)

@@ -74,6 +74,7 @@ private:
     void makeControl(const form::practice::ControlView &view);
     void makeClose();
     int levelOf(const QWidget *radio) const;
+    void enterCode();
     // Shows what the session answered. `active` is the field the user works in: its caret
     // goes where the session puts it.
     void apply(const form::practice::Snapshot &snapshot, const toolkit::Edit *active = nullptr);
@@ -85,7 +86,7 @@ private:
     toolkit::Edit *m_answer = nullptr;
     toolkit::TImage *m_close = nullptr;
     toolkit::Announcer *m_announcer = nullptr;
-    std::u16string m_roundCode;   // the code the round was drawn from, as the field shows it
+    std::u16string m_enteredCode;   // the code field's text when it took the focus or last entered
     bool m_applying = false;      // checking a level button from a snapshot starts no round
 };
 
