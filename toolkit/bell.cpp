@@ -20,14 +20,15 @@ void ringBell(int hertz, int milliseconds, int percent)
     }
     xcb_get_keyboard_control_reply_t *old =
         xcb_get_keyboard_control_reply(connection, xcb_get_keyboard_control(connection), nullptr);
-    const uint32_t ours[] = {uint32_t(hertz), uint32_t(milliseconds)};
-    xcb_change_keyboard_control(connection, XCB_KB_BELL_PITCH | XCB_KB_BELL_DURATION, ours);
-    // The bell's percent is relative to the base volume: the server rings at
-    // base - base * (100 - percent) / 100 for a positive one.
-    xcb_bell(connection, int8_t(std::clamp(percent, -100, 100)));
+    // A bell request's own percent only moves the volume from the keyboard's base volume, so
+    // the base volume itself is set to ours, and the bell rung at it.
+    constexpr uint32_t settings = XCB_KB_BELL_PERCENT | XCB_KB_BELL_PITCH | XCB_KB_BELL_DURATION;
+    const uint32_t ours[] = {uint32_t(std::clamp(percent, 0, 100)), uint32_t(hertz), uint32_t(milliseconds)};
+    xcb_change_keyboard_control(connection, settings, ours);
+    xcb_bell(connection, 0);
     if (old) {
-        const uint32_t back[] = {uint32_t(old->bell_pitch), uint32_t(old->bell_duration)};
-        xcb_change_keyboard_control(connection, XCB_KB_BELL_PITCH | XCB_KB_BELL_DURATION, back);
+        const uint32_t back[] = {uint32_t(old->bell_percent), uint32_t(old->bell_pitch), uint32_t(old->bell_duration)};
+        xcb_change_keyboard_control(connection, settings, back);
         std::free(old);
     }
     xcb_flush(connection);
