@@ -141,7 +141,8 @@ void TestEndToEndPractice::answerWith(const QString &typed)
     }
     const std::u16string before = now().feedback;
     xdotool({"key", "Return"});
-    QTRY_VERIFY(!now().feedback.empty() && (now().feedback != before || typed.isEmpty()));
+    // Each check of a round's walk below says something other than the one before it.
+    QTRY_VERIFY(now().feedback != before);
 }
 
 // Code 4821 at level 1, the answers from the core: right at the first try, right at the
@@ -277,7 +278,6 @@ void TestEndToEndPractice::theProgramGoesToTheCalculatorAndBack()
     QVERIFY(others().isEmpty());   // no way back to show while practising
 
     const practice::Control &calculator = practice::control(Role::Calculator);
-    QTest::qWait(300);   // let it paint and take the focus
     clickAt(origin + QPoint(calculator.rect.x + calculator.rect.width / 2, calculator.rect.y + calculator.rect.height / 2));
     QVERIFY(QTest::qWaitFor([&] {
         shownPanel = m_client->windowOf(program.processId(), panel);
