@@ -5,7 +5,10 @@
 #include "toolkit/font.h"
 #include "toolkit/jpeg.h"
 
+#include <QCloseEvent>
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QFile>
 #include <QFocusEvent>
 
@@ -434,6 +437,15 @@ PracticeLauncher::PracticeLauncher(toolkit::Host &host, form::Language language,
     resize(m_button->width() + 8, std::min(band, m_button->height() + 8));
     m_button->move(4, (height() - m_button->height()) / 2);
     calculator->installEventFilter(this);
+    auto *altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
+    altF4->setContext(Qt::WindowShortcut);
+    connect(altF4, &QShortcut::activated, this, &QWidget::close);
+}
+
+void PracticeLauncher::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    m_calculator->close();
 }
 
 void PracticeLauncher::setWanted(bool wanted)

@@ -106,6 +106,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Alt+F4 here, or a window manager closing this window, ends the program as closing
+    // the calculator does.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void follow();

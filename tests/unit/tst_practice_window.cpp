@@ -50,6 +50,7 @@ private slots:
     void rightAnswerChimesAndIsSaidOnce();
     void focusFollowsTheProblem();
     void withoutACodeTheRoundShowsItsOwn();
+    void theWayBackStandsBelowTheCalculator();
 
 private:
     QWidget *find(Role role) const { return m_window->control(role); }
@@ -343,6 +344,47 @@ void TestPracticeWindow::withoutACodeTheRoundShowsItsOwn()
     const std::optional<std::uint32_t> drawn = practice::Session::parseCode(shown);
     QVERIFY(drawn);
     QCOMPARE(static_cast<QLabel *>(m_window->control(Role::Problem))->text(), expected(1, *drawn));
+}
+
+// Shown only when wanted and while the calculator shows, at the right end of the band below
+// it, following it; its click asks for the practice, and closing it closes the calculator.
+void TestPracticeWindow::theWayBackStandsBelowTheCalculator()
+{
+    toolkit::Form calculator(m_host);
+    calculator.setFixedSize(688, 376);
+    calculator.move(100, 50);
+    int asked = 0, closed = 0;
+    calculator.onCloseQuery = [&](toolkit::Form &, bool &canClose) {
+        ++closed;
+        canClose = false;
+    };
+    ui::PracticeLauncher launcher(m_host, form::Language::Czech, &calculator, 40);
+    launcher.onPractice = [&] { ++asked; };
+    QCOMPARE(launcher.button()->text(), qs(m_window->description().controls[0].text));
+    calculator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calculator));
+    QVERIFY(!launcher.isVisible());
+    launcher.setWanted(true);
+    QVERIFY(launcher.isVisible());
+    const auto below = [&] {
+        const QRect frame = calculator.frameGeometry();
+        const QRect shown = launcher.frameGeometry();
+        return shown.top() > frame.bottom() && shown.bottom() <= frame.bottom() + 40 && shown.right() == frame.right();
+    };
+    QVERIFY(below());
+    calculator.move(300, 80);
+    QTRY_VERIFY(below());
+    QTest::mouseClick(launcher.button(), Qt::LeftButton);
+    QCOMPARE(asked, 1);
+    launcher.close();
+    QCOMPARE(closed, 1);
+    QVERIFY(launcher.isVisible());
+    calculator.hide();
+    QVERIFY(!launcher.isVisible());
+    calculator.show();
+    QVERIFY(launcher.isVisible());
+    launcher.setWanted(false);
+    QVERIFY(!launcher.isVisible());
 }
 
 QTEST_MAIN(TestPracticeWindow)
