@@ -27,6 +27,16 @@ QString qs(const std::u16string &text)
     return QString::fromStdU16String(text);
 }
 
+// The announcer's reports of shown words while a test records, as the accessibility bus would
+// receive them.
+int g_said = 0;
+void record(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::ObjectShow && event->object()
+        && event->object()->objectName() == QStringLiteral("announcer"))
+        ++g_said;
+}
+
 } // namespace
 
 class TestPracticeWindow : public QObject
@@ -34,6 +44,7 @@ class TestPracticeWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -51,6 +62,7 @@ private slots:
     void focusFollowsTheProblem();
     void withoutACodeTheRoundShowsItsOwn();
     void theWayBackStandsBelowTheCalculator();
+    void eachCheckIsSaidOnce();
 
 private:
     QWidget *find(Role role) const { return m_window->control(role); }
@@ -68,6 +80,12 @@ private:
     std::unique_ptr<ui::TPractice> m_window;
 };
 
+void TestPracticeWindow::initTestCase()
+{
+    QAccessible::installUpdateHandler(record);
+    QAccessible::setActive(true);
+}
+
 void TestPracticeWindow::init()
 {
     m_beeps = 0;
@@ -77,6 +95,7 @@ void TestPracticeWindow::init()
     m_host.chime = [this](int hertz, int ms, int percent) { m_chimes.push_back({hertz, ms, percent}); };
     m_window = std::make_unique<ui::TPractice>(m_host, 0, 4821);
     m_window->show();
+    m_window->activateWindow();   // on X with no window manager, as tests/orca runs it
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
 
@@ -385,6 +404,30 @@ void TestPracticeWindow::theWayBackStandsBelowTheCalculator()
     QVERIFY(launcher.isVisible());
     launcher.setWanted(false);
     QVERIFY(!launcher.isVisible());
+}
+
+// Said once per check, wherever the focus is; typing, moving on and a check of a problem
+// already done say nothing. Qt reports to assistive technologies only where its
+// accessibility is on: tests/orca runs this on X.
+void TestPracticeWindow::eachCheckIsSaidOnce()
+{
+    if (!QAccessible::isActive())
+        QSKIP("Qt reports nothing on this platform; tests/orca runs this on X");
+    g_said = 0;
+    answer()->setFocus();
+    QTest::keyClicks(answer(), QStringLiteral("1"));
+    QCOMPARE(g_said, 0);
+    QTest::keyClick(answer(), Qt::Key_Return);
+    QCOMPARE(g_said, 1);
+    QTest::mouseClick(find(Role::Check), Qt::LeftButton);   // the second, wrong, try
+    QCOMPARE(g_said, 2);
+    QTest::keyClick(answer(), Qt::Key_Return);              // shown already: nothing new
+    QCOMPARE(g_said, 2);
+    QTest::mouseClick(find(Role::Next), Qt::LeftButton);
+    QCOMPARE(g_said, 2);
+    QTest::mouseClick(find(Role::Solution), Qt::LeftButton);
+    QCOMPARE(g_said, 3);
+    QCOMPARE(m_window->announced(), static_cast<QLabel *>(find(Role::Feedback))->text());
 }
 
 QTEST_MAIN(TestPracticeWindow)
