@@ -78,17 +78,17 @@ constexpr Message kPoints{u"Body: {points} z {max}", kContext, "The round's poin
 constexpr Message kExcellent{u"Výborně!", kContext, "The verdict on a round with more than 95 % of the points."};
 constexpr Message kGood{u"Velmi dobře.", kContext, "The verdict on more than 75 % of the points."};
 constexpr Message kFair{u"Dobře, ale ještě trénujte.", kContext, "The verdict on at least half the points."};
-constexpr Message kPoor{u"Zatím to nejde. Projděte si řešení a zkuste to znovu.", kContext, "The verdict on less than half the points."};
+constexpr Message kPoor{u"Zatím to nejde, zkuste to znovu.", kContext, "The verdict on less than half the points."};
 
-constexpr Message kMistakeCelsiusAsKelvin{u"Teploty ve stupních Celsia jste dosadili, jako by byly v kelvinech: nejdřív k nim přičtěte 273,15.", kContext,
+constexpr Message kMistakeCelsiusAsKelvin{u"Stupně Celsia jste dosadili jako kelviny: přičtěte k nim 273,15.", kContext,
                                           "The mistake that the answer matches."};
-constexpr Message kMistakeSwapped{u"Zaměnili jste teplotu ohřívače T₁ a chladiče T₂.", kContext, "The mistake that the answer matches."};
-constexpr Message kMistakeFraction{u"To je účinnost jako desetinné číslo, odpověď má být v procentech.", kContext, "The mistake that the answer matches: 0,4 instead of 40 %."};
+constexpr Message kMistakeSwapped{u"Zaměnili jste teploty T₁ a T₂.", kContext, "The mistake that the answer matches."};
+constexpr Message kMistakeFraction{u"To je účinnost jako desetinné číslo, ne v procentech.", kContext, "The mistake that the answer matches: 0,4 instead of 40 %."};
 constexpr Message kMistakeRatioOnly{u"To je jen poměr T₂/T₁, účinnost je 1 − T₂/T₁.", kContext, "The mistake that the answer matches."};
-constexpr Message kMistakeDividedByT2{u"Dělili jste teplotou chladiče T₂, ve vzorci se dělí teplotou ohřívače T₁.", kContext, "The mistake that the answer matches."};
+constexpr Message kMistakeDividedByT2{u"Dělili jste teplotou T₂, ve vzorci se dělí teplotou T₁.", kContext, "The mistake that the answer matches."};
 constexpr Message kMistakeOnePlusEta{u"Neplatí T₁ = T₂ · (1 + η), správně je T₁ = T₂ / (1 − η).", kContext, "The mistake that the answer matches."};
-constexpr Message kMistakeKelvinForCelsius{u"To je teplota v kelvinech, odpověď má být ve stupních Celsia.", kContext, "The mistake that the answer matches."};
-constexpr Message kMistakeCelsiusForKelvin{u"To je teplota ve stupních Celsia, odpověď má být v kelvinech.", kContext, "The mistake that the answer matches."};
+constexpr Message kMistakeKelvinForCelsius{u"To je teplota v kelvinech, ne ve stupních Celsia.", kContext, "The mistake that the answer matches."};
+constexpr Message kMistakeCelsiusForKelvin{u"To je teplota ve stupních Celsia, ne v kelvinech.", kContext, "The mistake that the answer matches."};
 
 const Message &mistakeMessage(Mistake mistake)
 {
@@ -777,6 +777,96 @@ int fittedPixels(const Control &c, std::initializer_list<std::u16string_view> te
     return font.pixels;
 }
 
+// How many lines a text takes in a width, broken at its spaces as the faces break a label's
+// words (a no-break space holds a quantity's symbol, value and unit together).
+int wrappedLines(panel::FontSpec font, std::u16string_view text, int width)
+{
+    const int space = panel::width(font, u" ");
+    int lines = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(u'\n', start), text.size());
+        const std::u16string_view paragraph = text.substr(start, end - start);
+        ++lines;
+        int x = -1;
+        std::size_t at = 0;
+        while (at <= paragraph.size()) {
+            const std::size_t blank = std::min(paragraph.find(u' ', at), paragraph.size());
+            const int word = panel::width(font, paragraph.substr(at, blank - at));
+            if (x < 0) {
+                x = word;
+            } else if (x + space + word <= width) {
+                x += space + word;
+            } else {
+                ++lines;
+                x = word;
+            }
+            at = blank + 1;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The largest size up to the row's own at which every text fits the row's box, broken into
+// lines; a line's height is the typeface's, and a few pixels stay free for the faces' margins.
+int fittedLines(const Control &c, const std::vector<std::u16string> &texts)
+{
+    panel::FontSpec font = panel::fontSpec(c.font);
+    const auto fits = [&] {
+        const int lines = c.rect.height / panel::line(font).height;
+        return std::all_of(texts.begin(), texts.end(),
+                           [&](const std::u16string &t) { return wrappedLines(font, t, c.rect.width - 8) <= lines; });
+    };
+    while (font.pixels > 8 && !fits())
+        --font.pixels;
+    return font.pixels;
+}
+
+// The longest texts the problem and the feedback show in a language, from the rounds of a few
+// codes: every level's problems, and the longest feedback, a second wrong answer with the
+// longest mistake named, the solution, and the round's end with the longest verdict.
+std::vector<std::u16string> sampleProblems(Language language)
+{
+    std::vector<std::u16string> texts;
+    for (std::uint32_t code : {0u, 4821u, 999999u}) {
+        for (int level = 1; level <= kLevels; ++level) {
+            for (const Problem &p : round(level, code))
+                texts.push_back(problemText(p, language));
+        }
+    }
+    return texts;
+}
+
+std::vector<std::u16string> sampleFeedback(Language language)
+{
+    std::u16string mistake, verdictText;
+    for (Mistake m : kMistakes) {
+        const std::u16string text = mistakeText(m, language);
+        if (panel::width(panel::fontSpec(panel::Font::Narrow21), text) > panel::width(panel::fontSpec(panel::Font::Narrow21), mistake))
+            mistake = text;
+    }
+    for (int points : {0, 5, 8, 10}) {
+        const std::u16string_view v = verdict(points, language);
+        if (panel::width(panel::fontSpec(panel::Font::Narrow21), v) > panel::width(panel::fontSpec(panel::Font::Narrow21), verdictText))
+            verdictText = std::u16string(v);
+    }
+    const std::u16string max = toUtf16(std::to_string(kMaxPoints));
+    const std::u16string end = fill(translate(language, kRoundEnd), {{u"points", max}, {u"max", max}}) + u" " + verdictText;
+    std::vector<std::u16string> texts;
+    for (std::uint32_t code : {0u, 4821u}) {
+        for (int level = 1; level <= kLevels; ++level) {
+            for (const Problem &p : round(level, code)) {
+                std::u16string text = tr(language, kWrong) + u" " + mistake;
+                for (const std::u16string &line : solution(p, language))
+                    text += u"\n" + line;
+                texts.push_back(text + u"\n" + end);
+            }
+        }
+    }
+    return texts;
+}
+
 } // namespace
 
 Description describe(Language language)
@@ -799,6 +889,10 @@ Description describe(Language language)
                                         unitText(Unit::Percent, language)});
         else if (c.kind == Kind::Caption || c.kind == Kind::Button || c.kind == Kind::Radio)
             v.pixels = fittedPixels(c, {v.text});
+        else if (c.role == Role::Problem)
+            v.pixels = fittedLines(c, sampleProblems(language));
+        else if (c.role == Role::Feedback)
+            v.pixels = fittedLines(c, sampleFeedback(language));
         d.controls.push_back(std::move(v));
     }
     return d;
