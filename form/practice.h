@@ -78,7 +78,8 @@ struct Problem {
     std::array<Given, 2> given;
     Quantity asked;
     calc::TCalcVariant variant;   // the calculator's variant that computes the answer
-    // The model's inputs, in kelvin and percent, and its result in the asked unit.
+    // The model's inputs, in kelvin and percent (the computed quantity's stays 0), and its
+    // result in the asked unit.
     double T1 = 0, T2 = 0, E = 0;
     double expected = 0;
     std::string digits;           // the model's two decimals, with a point
@@ -247,7 +248,11 @@ public:
     Snapshot pasteAnswer(std::u16string_view clipboard, int caret, int selected);
     Snapshot editedAnswer(std::u16string_view text, int caret);
 
-    Snapshot checkAnswer();    // the button, or Enter in the answer field
+    // The button, or Enter in the answer field. An empty answer asks for one and uses no
+    // try; a wrong first try names the mistake it matches and asks again; a second shows the
+    // solution. The round's last problem, answered or shown, ends the round: `finished`, and
+    // the feedback closes with the points and the verdict.
+    Snapshot checkAnswer();
     Snapshot showSolution();
     Snapshot nextProblem();    // after the round's end: the next round (the next code)
 
