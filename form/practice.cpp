@@ -1038,7 +1038,11 @@ Snapshot Session::typeCode(std::u16string_view typed, int caret, int selected)
 
 Snapshot Session::pasteCode(std::u16string_view clipboard, int caret, int selected)
 {
-    return typeCode(clipboard, caret, selected);
+    // A code copied from a line of text comes with its line break, which a single-line
+    // field drops, as the answer field does.
+    std::u16string code(clipboard);
+    std::erase_if(code, [](char16_t c) { return c == u'\n' || c == u'\r'; });
+    return typeCode(code, caret, selected);
 }
 
 Snapshot Session::typeAnswer(std::u16string_view typed, int caret, int selected)

@@ -535,6 +535,10 @@ void TestPractice::invalidCodeIsRefusedAndTheRoundKept()
     // A valid code is taken: six digits at most.
     QCOMPARE(q(s.typeCode(u"9", 4, 0).code), QString("48219"));
     QCOMPARE(q(s.typeCode(u"\b", 5, 0).code), QString("4821"));
+    const Snapshot pasted = s.pasteCode(u"77\r\n", 4, 0);
+    QVERIFY(!pasted.beep);
+    QCOMPARE(q(pasted.code), QString("482177"));
+    QCOMPARE(pasted.codeCaret, 6);
     QVERIFY(!s.enterCode(u"999999").beep);
     QCOMPARE(q(s.snapshot().problemText), q(problemText(round(1, 999999)[0], Language::Czech)));
 }
