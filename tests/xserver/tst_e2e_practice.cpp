@@ -213,10 +213,13 @@ void TestEndToEndPractice::aRoundWithRealKeys()
     answerWith(rightOf(4));
     QTRY_COMPARE(m_bells->count(), 4);
     QCOMPARE(now().points, 7);
+    QVERIFY(now().finished);
     QCOMPARE(shown(Role::Points), qs(now().pointsText));
     QVERIFY2(shown(Role::Points).contains(QStringLiteral("7")), qPrintable(shown(Role::Points)));
     QCOMPARE(shown(Role::Feedback), qs(now().feedback));
-    QVERIFY(!m_window->announced().isEmpty());
+    const QString verdict = qs(std::u16string(practice::verdict(7, form::Language::Czech)));
+    QVERIFY2(shown(Role::Feedback).contains(verdict), qPrintable(shown(Role::Feedback)));
+    QCOMPARE(m_window->announced(), shown(Role::Feedback));
 }
 
 // Digits only, six at most; a code field left empty gets the round's code back. Each refusal
