@@ -264,7 +264,9 @@ void TPractice::apply(const practice::Snapshot &s, const toolkit::Edit *active)
             label->setText(qs(text));
     };
     setText(Role::Problem, s.problemText);
-    control(Role::Problem)->setAccessibleDescription(qs(s.problemText));
+    // Each change of a description is reported to assistive technologies: only a new problem.
+    if (QWidget *problem = control(Role::Problem); problem->accessibleDescription() != qs(s.problemText))
+        problem->setAccessibleDescription(qs(s.problemText));
     setText(Role::Unit, s.unit);
     setText(Role::Counter, s.counter);
     setText(Role::Points, s.pointsText);
