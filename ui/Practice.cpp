@@ -264,9 +264,15 @@ void TPractice::apply(const practice::Snapshot &s, const toolkit::Edit *active)
             label->setText(qs(text));
     };
     setText(Role::Problem, s.problemText);
-    // Each change of a description is reported to assistive technologies: only a new problem.
-    if (QWidget *problem = control(Role::Problem); problem->accessibleDescription() != qs(s.problemText))
-        problem->setAccessibleDescription(qs(s.problemText));
+    // The problem's and the feedback's words are their descriptions, after their names, so
+    // that a screen reader reviewing the panel reads them whole. Each change of one is reported
+    // to assistive technologies: only when the words change.
+    const std::pair<Role, const std::u16string *> described[] = {{Role::Problem, &s.problemText},
+                                                                 {Role::Feedback, &s.feedback}};
+    for (const auto &[role, words] : described) {
+        if (QWidget *label = control(role); label->accessibleDescription() != qs(*words))
+            label->setAccessibleDescription(qs(*words));
+    }
     setText(Role::Unit, s.unit);
     setText(Role::Counter, s.counter);
     setText(Role::Points, s.pointsText);
