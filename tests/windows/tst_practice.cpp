@@ -541,6 +541,17 @@ void levelsAndCodes(const std::wstring &exe, const std::wstring &bells)
     expectText(app.text(id::lblProblem), problem, "an empty code keeps the round's problems");
     expectShown(app, s, "an empty code entered");
     app.expectTones(2, 0, "an empty code");
+    // Leaving the field with a changed code enters it too.
+    app.press(VK_END);
+    app.press(VK_BACK);
+    mirror.typeCode(u"\b", 3, 0);
+    app.press(VK_TAB);
+    s = mirror.enterCode(u"12");
+    expect(app.focus() == app.control(id::txtAnswer), "Tab from the code goes to the answer");
+    expectText(app.text(id::lblProblem), wide(practice::problemText(practice::round(2, 12)[0], kCzech)),
+               "code 12's first problem, entered by leaving the field");
+    expectShown(app, s, "code 12 left");
+    app.expectTones(2, 0, "a code entered by leaving the field");
 }
 
 // What a start asks for: without --practice nothing of it; without a code, or with one that
