@@ -12,6 +12,7 @@
 // Prints a line per failure and "N passed, N failed"; the exit status is the failures.
 
 #include "form/practice.h"
+#include "tests/windows/clipboard.h"
 #include "windows/ids.h"
 
 #include <windows.h>
@@ -552,6 +553,18 @@ void levelsAndCodes(const std::wstring &exe, const std::wstring &bells)
                "code 12's first problem, entered by leaving the field");
     expectShown(app, s, "code 12 left");
     app.expectTones(2, 0, "a code entered by leaving the field");
+    // Pastes (Shift+Insert) go through the core's paste rules: a decimal comma into the
+    // answer, letters refused by the code with the tone.
+    setClipboard(L"12,5");
+    app.press(VK_INSERT, true);
+    s = mirror.pasteAnswer(u"12,5", 0, 0);
+    expectShown(app, s, "12,5 pasted into the answer");
+    app.press(VK_TAB, true);
+    expect(app.focus() == app.control(id::txtCode), "Shift+Tab from the answer goes to the code");
+    setClipboard(L"9a");
+    app.press(VK_INSERT, true);
+    app.expectTones(3, 0, "letters pasted into the code");
+    expectText(app.text(id::txtCode), L"12", "the code after letters were pasted");
 }
 
 // What a start asks for: without --practice nothing of it; without a code, or with one that
