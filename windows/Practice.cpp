@@ -199,8 +199,11 @@ TPractice::TPractice(HWND calculator, form::Language language, std::uint32_t ent
     layout();
     render(m_shown);
     win::subclass<&TPractice::handleCalculator>(calculator, this);
-    if (m_backdrop)
+    if (m_backdrop) {
         win::subclass<&TPractice::handleBackdrop>(m_backdrop, this);
+        if (HWND cue = GetDlgItem(m_backdrop, ids::commentary))
+            win::subclass<&TPractice::handleCue>(cue, this);
+    }
     show();
 }
 
@@ -369,6 +372,16 @@ void TPractice::placeBandButton()
                  width, win::scaled(band.height, m_dpi) - top, SWP_NOACTIVATE);
 }
 
+void TPractice::showBandButton()
+{
+    if (!m_bandButton)
+        return;
+    const bool shown = !m_practising && !m_cueShown;
+    if (shown)
+        placeBandButton();
+    ShowWindow(m_bandButton, shown ? SW_SHOWNA : SW_HIDE);
+}
+
 void TPractice::show()
 {
     if (m_practising)
@@ -388,8 +401,7 @@ void TPractice::show()
     }
     ShowWindow(m_window, SW_SHOWNA);
     SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);   // below the close picture
-    if (m_bandButton)
-        ShowWindow(m_bandButton, SW_HIDE);
+    showBandButton();
     if (m_backdrop) {
         m_calculatorTitle = windowText(m_backdrop);
         SetWindowTextW(m_backdrop, toWide(m_description.title).c_str());
@@ -412,10 +424,7 @@ void TPractice::showCalculator()
     m_hidden.clear();
     if (m_backdrop)
         SetWindowTextW(m_backdrop, m_calculatorTitle.c_str());
-    if (m_bandButton) {
-        placeBandButton();
-        ShowWindow(m_bandButton, SW_SHOWNA);
-    }
+    showBandButton();
     if (GetActiveWindow() == m_calculator)
         SetFocus(m_calculatorFocus ? m_calculatorFocus : GetNextDlgTabItem(m_calculator, nullptr, FALSE));
 }
@@ -719,6 +728,15 @@ LRESULT TPractice::handleBackdrop(HWND window, UINT message, WPARAM wParam, LPAR
         break;
     default:
         break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT TPractice::handleCue(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SHOWWINDOW) {
+        m_cueShown = wParam != FALSE;
+        showBandButton();
     }
     return DefSubclassProc(window, message, wParam, lParam);
 }

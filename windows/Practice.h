@@ -11,7 +11,8 @@
 // and show the snapshot it answers with.
 //
 // Below the calculator, in its caption band on the backdrop, a "Procvičování" button brings
-// the practice back after "Kalkulačka" has left it.
+// the practice back after "Kalkulačka" has left it; it steps aside while the commentary's
+// words show in the band.
 
 #include "form/practice.h"
 #include "form/view.h"
@@ -59,10 +60,13 @@ private:
     LRESULT handleCalculator(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleBackdrop(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleCue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     void createControls();
     void layout();
     void placeBandButton();
+    // The band's button shows with the calculator, but not over the commentary's words.
+    void showBandButton();
     // Shows the snapshot: texts, carets (in the field the event came from, unless the core
     // kept its selection), read-only and enabled states, the tones and what is said.
     void render(const form::practice::Snapshot &shown, const controls::TEdit *active = nullptr);
@@ -84,6 +88,7 @@ private:
     std::wstring m_calculatorTitle;     // the backdrop's title while the calculator shows
     int m_dpi = 96;
     bool m_practising = false;
+    bool m_cueShown = false;            // the commentary's words in the band
     form::practice::Description m_description;
     form::practice::Session m_session;
     form::practice::Snapshot m_shown;

@@ -482,6 +482,14 @@ void round(const std::wstring &exe, const std::wstring &bells)
     GetWindowRect(app.form(), &calculator);
     expect(band.top >= calculator.bottom && band.right <= calculator.right && band.left >= calculator.left,
            "the band's button stands below the calculator, within its width");
+    // While the commentary's words show in the band, the button leaves the band to them.
+    HWND cue = GetDlgItem(app.backdrop(), ids::commentary);
+    app.click(GetDlgItem(app.form(), ids::Image21));
+    expect(waitFor([&] { return visible(cue); }), "the commentary's words show");
+    expect(!visible(app.bandButton()), "the band's button steps aside for the commentary's words");
+    app.click(GetDlgItem(app.form(), ids::Image22));
+    expect(waitFor([&] { return !visible(cue); }), "the commentary's words go");
+    expect(visible(app.bandButton()), "the band's button is back after the commentary");
     app.click(app.bandButton());
     expect(visible(app.panel()) && !visible(app.bandButton()), "Procvičování brings the practice back");
     expectText(app.text(id::lblPoints), points, "the practice keeps its round");
