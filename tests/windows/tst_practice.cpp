@@ -17,6 +17,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -293,6 +294,33 @@ void expectShown(const Carnot &app, const practice::Snapshot &wanted, const std:
         expectText(textOf(GetDlgItem(app.panel(), id::announcer)), wide(wanted.say), when + ", what was said");
 }
 
+// The control number of a row of the description.
+int idOf(practice::Role role)
+{
+    namespace id = ids::practice;
+    switch (role) {
+    case practice::Role::Heading: return id::lblHeading;
+    case practice::Role::Calculator: return id::btnCalculator;
+    case practice::Role::Level1: return id::rbLevel1;
+    case practice::Role::Level2: return id::rbLevel1 + 1;
+    case practice::Role::Level3: return id::rbLevel1 + 2;
+    case practice::Role::Level4: return id::rbLevel1 + 3;
+    case practice::Role::CodeLabel: return id::lblCode;
+    case practice::Role::Code: return id::txtCode;
+    case practice::Role::Counter: return id::lblCounter;
+    case practice::Role::Points: return id::lblPoints;
+    case practice::Role::Problem: return id::lblProblem;
+    case practice::Role::AnswerLabel: return id::lblAnswer;
+    case practice::Role::Answer: return id::txtAnswer;
+    case practice::Role::Unit: return id::lblUnit;
+    case practice::Role::Check: return id::btnCheck;
+    case practice::Role::Solution: return id::btnSolution;
+    case practice::Role::Next: return id::btnNext;
+    case practice::Role::Feedback: return id::lblFeedback;
+    }
+    return 0;
+}
+
 // The panel as it opens: its controls by class, number and name in the description's
 // order, in the calculator's window, whose own controls are hidden but the close picture.
 void checkPanel(const Carnot &app)
@@ -507,6 +535,31 @@ void levelsAndCodes(const std::wstring &exe, const std::wstring &bells)
     if (!app.started())
         return;
     practice::Session mirror(kCzech, 0, kCode);
+    // Tab walks the description's rows that take the keyboard, in its order and round again:
+    // the checked level for the four, the fields, and the buttons that are enabled.
+    const practice::Snapshot start = mirror.snapshot();
+    std::vector<HWND> stops;
+    for (const practice::ControlView &view : practice::describe(kCzech).controls) {
+        const practice::Role role = view.row->role;
+        const bool enabled = role == practice::Role::Check      ? start.checkEnabled
+                             : role == practice::Role::Solution ? start.solutionEnabled
+                             : role == practice::Role::Next     ? start.nextEnabled
+                                                                : true;
+        if ((view.row->kind == practice::Kind::Radio && role == practice::Role::Level1)
+            || view.row->kind == practice::Kind::Field || (view.row->kind == practice::Kind::Button && enabled))
+            stops.push_back(app.control(idOf(role)));
+    }
+    const auto at = std::find(stops.begin(), stops.end(), app.control(id::rbLevel1));
+    std::rotate(stops.begin(), at, stops.end());
+    stops.push_back(stops.front());
+    for (std::size_t i = 1; i < stops.size(); ++i) {
+        app.press(VK_TAB);
+        expect(app.focus() == stops[i], "Tab stop " + std::to_string(i) + " in the description's order");
+    }
+    for (std::size_t i = stops.size() - 1; i > 0; --i) {
+        app.press(VK_TAB, true);
+        expect(app.focus() == stops[i - 1], "Shift+Tab stop " + std::to_string(i - 1) + " in the description's order");
+    }
     // Arrows move within the levels and choose them.
     app.press(VK_RIGHT);
     practice::Snapshot s = mirror.selectLevel(2);
