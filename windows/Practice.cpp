@@ -312,7 +312,7 @@ void TPractice::createControls()
     if (m_backdrop) {
         // Shown whenever the calculator is: it never takes the keyboard from the calculator,
         // which stays the active window.
-        m_bandButton = CreateWindowExW(0, L"BUTTON", toWide(viewOf(practice::Role::Heading).text).c_str(),
+        m_bandButton = CreateWindowExW(0, L"BUTTON", toWide(form::translate(m_description.language, practice::kPracticeButton)).c_str(),
                                        WS_CHILD | BS_PUSHBUTTON, 0, 0, 0, 0, m_backdrop,
                                        reinterpret_cast<HMENU>(INT_PTR(ids::practice::btnPractice)), instance,
                                        nullptr);
