@@ -491,6 +491,8 @@ void round(const std::wstring &exe, const std::wstring &bells)
     s = answer(app, mirror, digitsWithComma(problems[4].digits));
     expect(s.points == 2 * practice::kPointsFirstTry + practice::kPointsSecondTry, "five points in all");
     expect(s.finished, "the round is over after its fifth problem");
+    expect(s.feedback.find(practice::verdict(s.points, kCzech)) != std::u16string::npos,
+           "the round's end says the verdict on its points");
     expectShown(app, s, "the round's end");
     app.expectTones(1, 3, "the round");
 
