@@ -279,4 +279,28 @@ private:
     std::u16string m_feedback;
 };
 
+// The calculator's keyboard way once practice was asked for. The band's "Procvičování"
+// button below the calculator is one stop more on it, between the calculator's last stop
+// and its first: Tab from the last field reaches the button, Tab from the button the
+// checked variant's radio button (the only one of the three that takes the focus), and
+// Shift+Tab goes the other way. Everywhere else the calculator's own order goes on, and
+// without practice asked for there is no such stop at all. The button lives in another
+// window than the calculator's on the native faces, so each face crosses between the two
+// where this says.
+enum class BandCrossing { None, ToButton, ToFirstStop, ToLastStop };
+inline constexpr panel::Role kLastCalculatorStop = panel::kTabOrder[std::size(panel::kTabOrder) - 1];
+// From the calculator's control `from`, a step forward (1, Tab) or back (-1, Shift+Tab).
+constexpr BandCrossing crossingFrom(panel::Role from, int step)
+{
+    const bool variant = from == panel::Role::T1T2 || from == panel::Role::T1E || from == panel::Role::T2E;
+    if ((step > 0 && from == kLastCalculatorStop) || (step < 0 && variant))
+        return BandCrossing::ToButton;
+    return BandCrossing::None;
+}
+// From the band's button.
+constexpr BandCrossing crossingFromButton(int step)
+{
+    return step > 0 ? BandCrossing::ToFirstStop : BandCrossing::ToLastStop;
+}
+
 } // namespace form::practice

@@ -1,5 +1,7 @@
 #include "toolkit/button.h"
 
+#include <QKeyEvent>
+
 namespace toolkit {
 
 Button::Button(Host &host, QWidget *parent)
@@ -12,6 +14,18 @@ Button::Button(Host &host, QWidget *parent)
         if (onClick)
             runHandler(m_host, this, [this] { onClick(*this); });
     });
+}
+
+// A push button that is no window's default ignores Enter in Qt; this one clicks, as Space
+// does, so that every button of the program can be pressed from the keyboard either way.
+void Button::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & ~Qt::KeypadModifier) && !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace toolkit

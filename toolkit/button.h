@@ -17,6 +17,9 @@ public:
 
     std::function<void(Button &sender)> onClick;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     Host &m_host;
 };

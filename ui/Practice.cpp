@@ -11,6 +11,8 @@
 #include <QShortcut>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QAbstractButton>
 
 #include <algorithm>
 #include <stdexcept>
@@ -445,6 +447,22 @@ PracticeLauncher::PracticeLauncher(toolkit::Host &host, form::Language language,
     resize(m_button->width() + 8, std::min(band, m_button->height() + 8));
     m_button->move(4, (height() - m_button->height()) / 2);
     calculator->installEventFilter(this);
+    // The calculator's stops, found by the names its description gives them.
+    const form::Description panelWords = form::describe(language, form::Face::Desktop);
+    for (const panel::Role role : panelWords.tabOrder) {
+        const auto row = std::find_if(panelWords.controls.begin(), panelWords.controls.end(),
+                                      [role](const form::ControlView &v) {
+                                          return v.row->role == role
+                                                 && (v.row->kind == panel::Kind::Radio || v.row->kind == panel::Kind::Field);
+                                      });
+        if (row == panelWords.controls.end())
+            continue;
+        if (QWidget *stop = calculator->findChild<QWidget *>(latin(row->row->name))) {
+            m_stops.emplace_back(role, stop);
+            stop->installEventFilter(this);
+        }
+    }
+    m_button->installEventFilter(this);
     auto *altF4 = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F4), this);
     altF4->setContext(Qt::WindowShortcut);
     connect(altF4, &QShortcut::activated, this, &QWidget::close);
@@ -462,8 +480,57 @@ void PracticeLauncher::setWanted(bool wanted)
     follow();
 }
 
+int PracticeLauncher::tabStep(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return 0;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return 0;
+    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)))
+        return -1;
+    return key->key() == Qt::Key_Tab ? 1 : 0;
+}
+
+// The button's window takes the keyboard from the calculator's, so that the focus, its frame
+// and a screen reader's words are the button's.
+void PracticeLauncher::focusButton()
+{
+    activateWindow();
+    m_button->setFocus(Qt::TabFocusReason);
+}
+
+void PracticeLauncher::focusCalculator(QWidget *control, Qt::FocusReason reason)
+{
+    m_calculator->activateWindow();
+    control->setFocus(reason);
+}
+
 bool PracticeLauncher::eventFilter(QObject *watched, QEvent *event)
 {
+    if (const int step = tabStep(event); step != 0 && m_wanted && isVisible()) {
+        if (watched == m_button) {
+            const practice::BandCrossing to = practice::crossingFromButton(step);
+            // The first stop is the checked variant's radio button; the last is the
+            // calculator's last field.
+            for (const auto &[role, stop] : m_stops) {
+                const bool variant = role == panel::Role::T1T2 || role == panel::Role::T1E || role == panel::Role::T2E;
+                const bool first = to == practice::BandCrossing::ToFirstStop && variant
+                                   && static_cast<QAbstractButton *>(stop)->isChecked();
+                const bool last = to == practice::BandCrossing::ToLastStop && role == practice::kLastCalculatorStop;
+                if (first || last) {
+                    focusCalculator(stop, step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                    return true;
+                }
+            }
+        }
+        for (const auto &[role, stop] : m_stops) {
+            if (watched == stop && practice::crossingFrom(role, step) == practice::BandCrossing::ToButton) {
+                focusButton();
+                return true;
+            }
+        }
+    }
     if (watched == m_calculator) {
         switch (event->type()) {
         case QEvent::Show:

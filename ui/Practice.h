@@ -92,7 +92,10 @@ private:
 
 // The button in the band under the calculator that brings the practice back, once the pupil
 // has gone from it to the calculator. A small window of its own below the calculator's, as
-// the commentary's words are: it follows that window, shown and hidden with it.
+// the commentary's words are: it follows that window, shown and hidden with it. While it
+// shows it is a stop of the calculator's keyboard way, between the calculator's last stop
+// and its first (form::practice::crossingFrom): Tab and Shift+Tab cross between the two
+// windows there, and Enter or Space press it.
 class PracticeLauncher : public QWidget
 {
 public:
@@ -112,8 +115,15 @@ protected:
 
 private:
     void follow();
+    // Tab (1) or Shift+Tab (-1) of a key event, or 0 for any other key.
+    static int tabStep(const QEvent *event);
+    // The keyboard to the button, or back to the calculator's control.
+    void focusButton();
+    void focusCalculator(QWidget *control, Qt::FocusReason reason);
 
     QWidget *m_calculator;
+    // The calculator's controls that take the focus, by their roles.
+    std::vector<std::pair<form::panel::Role, QWidget *>> m_stops;
     int m_band;
     bool m_wanted = false;
     toolkit::Button *m_button;

@@ -6,6 +6,7 @@
 #include "app/Pozadi.h"
 #include "form/practice.h"
 #include "toolkit/host.h"
+#include "ui/Main.h"
 #include "ui/Practice.h"
 
 #include <QApplication>
@@ -71,7 +72,9 @@ private slots:
     void aRoundWithRealKeys();
     void aCodeThatIsNoCodeIsRefusedWithTheTone();
     void digitsComeWithShiftOrFromTheKeypad();
+    void theWayBackIsAStopOfTheCalculatorsKeyboardWay();
     void theProgramGoesToTheCalculatorAndBack();
+    void theProgramGoesToTheCalculatorAndBackOnTheKeyboard();
     void aBadCodeOnTheCommandLineEndsWithStatusTwo();
 
 private:
@@ -82,12 +85,19 @@ private:
     // Types into the answer field on the keyboard and checks it with Enter.
     void answerWith(const QString &typed);
     void waitForTheWindow();
+    // The calculator and the band's way back beside the practice, swapped as the program
+    // swaps them.
+    void addTheCalculator();
+    // Tab or Shift+Tab until `to` has the focus, each key waited for; false after `most`.
+    bool tabTo(const QWidget *to, const char *key = "Tab", int most = 12);
 
     std::unique_ptr<XBells> m_bells;
     std::unique_ptr<XClient> m_client;
     toolkit::Host m_host;
     std::unique_ptr<app::TForm2> m_backdrop;
     std::unique_ptr<ui::TPractice> m_window;
+    std::unique_ptr<ui::TForm1> m_calculator;
+    std::unique_ptr<ui::PracticeLauncher> m_launcher;
 };
 
 void TestEndToEndPractice::initTestCase()
@@ -116,6 +126,8 @@ void TestEndToEndPractice::init()
 
 void TestEndToEndPractice::cleanup()
 {
+    m_launcher.reset();
+    m_calculator.reset();
     m_window.reset();
     m_backdrop.reset();
     QTest::qWait(50);   // let the server forget the windows before the next test
@@ -125,6 +137,40 @@ void TestEndToEndPractice::waitForTheWindow()
 {
     QTRY_VERIFY(m_window->isVisible());
     QTRY_VERIFY(m_window->isActiveWindow());
+}
+
+void TestEndToEndPractice::addTheCalculator()
+{
+    m_calculator = std::make_unique<ui::TForm1>(m_host, m_backdrop.get());
+    m_calculator->FormCreate();
+    m_launcher = std::make_unique<ui::PracticeLauncher>(m_host, form::Language::Czech, m_calculator.get(),
+                                                        m_calculator->captionHeight());
+    const auto swap = [this](QWidget *from, QWidget *to) {
+        to->move(from->pos());
+        m_backdrop->setCalculator(to);
+        m_backdrop->FormActivate();
+        from->hide();
+    };
+    m_window->onCalculator = [this, swap] {
+        swap(m_window.get(), m_calculator.get());
+        m_launcher->setWanted(true);
+    };
+    m_launcher->onPractice = [this, swap] {
+        m_launcher->setWanted(false);
+        swap(m_calculator.get(), m_window.get());
+    };
+}
+
+bool TestEndToEndPractice::tabTo(const QWidget *to, const char *key, int most)
+{
+    for (int i = 0; i < most && QApplication::focusWidget() != to; ++i) {
+        const QWidget *from = QApplication::focusWidget();
+        if (!run(QStringLiteral("xdotool"), {"key", key}))
+            return false;
+        if (!QTest::qWaitFor([from] { return QApplication::focusWidget() != from; }, 5000))
+            return false;
+    }
+    return QApplication::focusWidget() == to;
 }
 
 void TestEndToEndPractice::answerWith(const QString &typed)
@@ -253,6 +299,83 @@ void TestEndToEndPractice::digitsComeWithShiftOrFromTheKeypad()
     QCOMPARE(m_bells->count(), 0);
 }
 
+// With practice asked for, the band's "Procvičování" is one stop of the calculator's keyboard
+// way, between its last field and its first stop, and Enter or Space on it bring back the
+// practice with its round where the pupil left it. The keys alone go there and back.
+void TestEndToEndPractice::theWayBackIsAStopOfTheCalculatorsKeyboardWay()
+{
+    addTheCalculator();
+    const std::vector<practice::Problem> problems = practice::round(1, 4821);
+    QTRY_COMPARE(QApplication::focusWidget(), find(Role::Level1));
+    // Midway through the round: the first problem right, the second begun.
+    QVERIFY(tabTo(answer()));
+    xdotool({"type", "--delay", "20", QString::fromStdString(problems[0].digits).replace(u'.', u',')});
+    xdotool({"key", "Return"});
+    QTRY_COMPARE(now().points, 2);
+    xdotool({"key", "Tab", "space"});
+    QTRY_COMPARE(shown(Role::Problem), qs(practice::problemText(problems[1], form::Language::Czech)));
+    QTRY_COMPARE(QApplication::focusWidget(), answer());
+    xdotool({"type", "12"});
+    QTRY_COMPARE(answer()->text(), QStringLiteral("12"));
+    const practice::Snapshot left = now();
+
+    QVERIFY(tabTo(find(Role::Calculator)));
+    xdotool({"key", "Return"});
+    QTRY_VERIFY(m_calculator->isActiveWindow());
+    QVERIFY(!m_window->isVisible());
+    QTRY_VERIFY(m_launcher->isVisible());
+    QWidget *button = m_launcher->button();
+    QTRY_COMPARE(QApplication::focusWidget(), m_calculator->chkT1T2);
+
+    // The whole way round, forward and back, every key waited for.
+    const std::vector<QWidget *> forward = {m_calculator->txtT1, m_calculator->txtT2, m_calculator->txtE, button,
+                                            m_calculator->chkT1T2, m_calculator->txtT1};
+    for (QWidget *next : forward) {
+        const QWidget *from = QApplication::focusWidget();
+        xdotool({"key", "Tab"});
+        QVERIFY2(QTest::qWaitFor([from] { return QApplication::focusWidget() != from; }, 5000),
+                 qPrintable(next->objectName()));
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(next->window()->isActiveWindow(), true);
+    }
+    const std::vector<QWidget *> back = {m_calculator->chkT1T2, button, m_calculator->txtE, m_calculator->txtT2};
+    for (QWidget *next : back) {
+        const QWidget *from = QApplication::focusWidget();
+        xdotool({"key", "shift+Tab"});
+        QVERIFY2(QTest::qWaitFor([from] { return QApplication::focusWidget() != from; }, 5000),
+                 qPrintable(next->objectName()));
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // Another variant checked: its radio button is the first stop after the button.
+    xdotool({"key", "shift+Tab", "shift+Tab", "Down"});
+    QTRY_VERIFY(m_calculator->chkT1E->isChecked());
+    QCOMPARE(QApplication::focusWidget(), m_calculator->chkT1E);
+    QVERIFY(tabTo(button, "shift+Tab", 1));
+    QVERIFY(tabTo(m_calculator->chkT1E, "Tab", 1));
+    QVERIFY(tabTo(button, "shift+Tab", 1));
+    QVERIFY(button->hasFocus());
+
+    // Enter on it: the practice where it was, the answer begun still there.
+    xdotool({"key", "Return"});
+    QTRY_VERIFY(m_window->isActiveWindow());
+    QTRY_VERIFY(!m_launcher->isVisible());
+    QCOMPARE(now().points, left.points);
+    QCOMPARE(now().counter, left.counter);
+    QCOMPARE(shown(Role::Problem), qs(left.problemText));
+    QCOMPARE(answer()->text(), QStringLiteral("12"));
+
+    // And Space, from the calculator's last field.
+    QVERIFY(tabTo(find(Role::Calculator)));
+    xdotool({"key", "space"});
+    QTRY_VERIFY(m_calculator->isActiveWindow());
+    m_calculator->txtE->setFocus(Qt::OtherFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), m_calculator->txtE);
+    QVERIFY(tabTo(button, "Tab", 1));
+    xdotool({"key", "space"});
+    QTRY_VERIFY(m_window->isActiveWindow());
+    QCOMPARE(now().counter, left.counter);
+}
+
 // The real program asked for the practice shows it in the calculator's place; "Kalkulačka"
 // puts the calculator there, with the way back below it, which brings the same round back.
 void TestEndToEndPractice::theProgramGoesToTheCalculatorAndBack()
@@ -301,6 +424,70 @@ void TestEndToEndPractice::theProgramGoesToTheCalculatorAndBack()
     }, 10000));
     QCOMPARE(shownPanel->geometry.topLeft(), origin);
     QVERIFY(QTest::qWaitFor([&] { return others().isEmpty(); }, 10000));
+
+    xdotool({"key", "alt+F4"});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 0, program.readAll().constData());
+}
+
+// The same from the keyboard alone: Shift+Tab from the first level reaches "Kalkulačka",
+// Enter shows the calculator; Tab from its first stop walks its three fields and then
+// reaches the band's "Procvičování", whose window takes the keyboard, and Enter brings the
+// practice back. Each key that moves the keyboard to another window is waited for at the
+// server, so that the next key goes where the pupil's would.
+void TestEndToEndPractice::theProgramGoesToTheCalculatorAndBackOnTheKeyboard()
+{
+    m_window.reset();
+    m_backdrop.reset();
+    const std::unique_ptr<Display, int (*)(Display *)> connection(XOpenDisplay(nullptr), XCloseDisplay);
+    QVERIFY(connection);
+    Display *display = connection.get();
+    const auto focused = [display] {
+        Window window = 0;
+        int revert = 0;
+        XGetInputFocus(display, &window, &revert);
+        return window;
+    };
+    QProcess program;
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    program.start(qEnvironmentVariable("CARNOT_BIN"), {"--practice=4821"});
+    QVERIFY(program.waitForStarted());
+    const QSize panel(688, 376);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    std::optional<XWindow> shownPanel;
+    QVERIFY(QTest::qWaitFor([&] { return (shownPanel = m_client->windowOf(program.processId(), panel)).has_value(); }, 20000));
+    const Window practiceWindow = shownPanel->id;
+    QVERIFY(QTest::qWaitFor([&] { return focused() == practiceWindow; }, 10000));
+
+    xdotool({"key", "shift+Tab", "Return"});
+    QVERIFY(QTest::qWaitFor([&] {
+        shownPanel = m_client->windowOf(program.processId(), panel);
+        return shownPanel && shownPanel->id != practiceWindow && focused() == shownPanel->id;
+    }, 10000));
+    const Window calculatorWindow = shownPanel->id;
+    std::optional<XWindow> launcher;
+    QVERIFY(QTest::qWaitFor([&] {
+        for (const XWindow &w : m_client->windowsOf(program.processId())) {
+            if (w.geometry.size() != panel && w.geometry.size() != screen)
+                launcher = w;
+        }
+        return launcher.has_value();
+    }, 10000));
+
+    // The first stop and the three fields, then the way back; Shift+Tab from it is the
+    // calculator's last field again, Tab the way back once more.
+    xdotool({"key", "Tab", "Tab", "Tab", "Tab"});
+    QVERIFY(QTest::qWaitFor([&] { return focused() == launcher->id; }, 10000));
+    xdotool({"key", "shift+Tab"});
+    QVERIFY(QTest::qWaitFor([&] { return focused() == calculatorWindow; }, 10000));
+    xdotool({"key", "Tab"});
+    QVERIFY(QTest::qWaitFor([&] { return focused() == launcher->id; }, 10000));
+    xdotool({"key", "Return"});
+    QVERIFY(QTest::qWaitFor([&] {
+        shownPanel = m_client->windowOf(program.processId(), panel);
+        return shownPanel && shownPanel->id == practiceWindow && focused() == practiceWindow;
+    }, 10000));
 
     xdotool({"key", "alt+F4"});
     QVERIFY(program.waitForFinished(10000));
