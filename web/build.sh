@@ -23,7 +23,7 @@ cmake --build "$work"          # the page's module, its generator, and the model
 
 mkdir -p "$out"
 page="$root/web/page"
-cp "$page/start.js" "$page/carnot.js" "$page/robots.txt" "$out/"
+cp "$page/start.js" "$page/carnot.js" "$page/practice.js" "$page/robots.txt" "$out/"
 rm -f "$out"/separator.js "$out"/index.*.html "$out"/index.*.css "$out"/manifest.*.webmanifest \
     "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav      # what earlier builds made
 cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
@@ -113,12 +113,31 @@ while read -r lang html; do
     cat "$work/$file.font" >>"$out/$file"
 done < <(node "$work/make_page.js" languages)
 
+# The practice panel's style, which the page loads only when the pupil asks for practice:
+# its rows' places from the core, then its own typeface as "Carnot Practice", Liberation Sans
+# Narrow cut to every letter a problem or its feedback may hold in the language (its
+# alphabet, Greek for η, the dashes, arrows and signs of a formula), and as "Carnot Practice
+# Sub" DejaVu Sans's subscript digits and the dot of a product, which the narrow face lacks.
+practice_sub="U+2080-2089,U+22C5,U+2009,U+202F"
+while read -r lang html; do
+    file=practice.css
+    [[ $lang == cs ]] || file=practice.$lang.css
+    ranges="U+0020-007E,U+00A0-024F,U+0391-03C9,U+2010-2027,U+2190-2193,U+2212,U+2248,U+2260-2265"
+    [[ $lang != uk ]] || ranges+=",U+0400-04FF"
+    if [[ ! "$work/$file.font" -nt "$root/web/build.sh" || "$(cat "$work/$file.ranges" 2>/dev/null)" != "$ranges" ]]; then {
+        subset "$fonts/liberation/LiberationSansNarrow-Regular.ttf" "$ranges" "Carnot Practice" normal "practice-$lang"
+        subset "$fonts/dejavu/DejaVuSans.ttf" "$practice_sub" "Carnot Practice Sub" normal "practice-sub-$lang"
+    } >"$work/$file.font" && echo "$ranges" >"$work/$file.ranges"; fi
+    fill "$page/practice.css" "$out/$file" "$lang"
+    cat "$work/$file.font" >>"$out/$file"
+done < <(node "$work/make_page.js" languages)
+
 # What the folder carries of others' work, with their terms: the typefaces travel in
 # fonts.css and diagram.css, and fast_float's reader is compiled into the WebAssembly. Boost adds only
 # compiled code, which its licence does not ask to carry a notice.
 "$root/scripts/notice.sh" "$out" It \
-    fonts-liberation:"Liberation Sans Narrow, in fonts.css" \
-    fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css" \
+    fonts-liberation:"Liberation Sans Narrow, in fonts.css and practice.css" \
+    fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css and practice.css" \
     fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
     libfast-float-dev:"fast_float, compiled into carnot_wasm.js"
 
@@ -128,7 +147,7 @@ done < <(node "$work/make_page.js" languages)
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
-later_files='\.wav$|^diagram.*\.css$'
+later_files='\.wav$|^diagram.*\.css$|^practice.*\.css$'
 first=$(printf '%s\n' $files | grep -Ev "$later_files" | quoted)
 later=$(printf '%s\n' $files | grep -E "$later_files" | quoted)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"
