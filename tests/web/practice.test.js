@@ -263,6 +263,12 @@ test('the band\'s button and "Kalkulačka" swap the panels and keep the address'
     const title = await page.title();
     const practiceButton = page.locator('#practice-button');
     assert.equal(await page.locator('#practice').isVisible(), false);
+    // The commentary's words take the band's whole width: the button makes way while they show.
+    const visibility = () => practiceButton.evaluate((b) => getComputedStyle(b).visibility);
+    await page.evaluate(() => window.carnot.showWords('Tepelný stroj'));
+    assert.equal(await visibility(), 'hidden');
+    await page.evaluate(() => window.carnot.showWords(''));
+    assert.equal(await visibility(), 'visible');
     await practiceButton.click();
     await page.waitForFunction(() => window.carnotPractice?.ready && !document.getElementById('practice').hidden);
     const ui = named(page);
