@@ -23,9 +23,9 @@ cmake --build "$work"          # the page's module, its generator, and the model
 
 mkdir -p "$out"
 page="$root/web/page"
-cp "$page/start.js" "$page/carnot.js" "$page/practice.js" "$page/robots.txt" "$out/"
+cp "$page/start.js" "$page/carnot.js" "$page/robots.txt" "$out/"
 rm -f "$out"/separator.js "$out"/index.*.html "$out"/index.*.css "$out"/manifest.*.webmanifest \
-    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav      # what earlier builds made
+    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav "$out"/practice*      # what earlier builds made
 cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
 # not fetch files; the page loads it only there.
@@ -113,15 +113,18 @@ while read -r lang html; do
     cat "$work/$file.font" >>"$out/$file"
 done < <(node "$work/make_page.js" languages)
 
-# The practice panel's style, which the page loads only when the pupil asks for practice:
+# The practice panel's glue and style, which the page loads only when the pupil asks for
+# practice: the glue with the panel's rows written in, in the page's language. The style:
 # its rows' places from the core, then its own typeface as "Carnot Practice", Liberation Sans
 # Narrow cut to every letter a problem or its feedback may hold in the language (its
 # alphabet, Greek for η, the dashes, arrows and signs of a formula), and as "Carnot Practice
 # Sub" DejaVu Sans's subscript digits and the dot of a product, which the narrow face lacks.
 practice_sub="U+2080-2089,U+22C5,U+2009,U+202F"
 while read -r lang html; do
-    file=practice.css
-    [[ $lang == cs ]] || file=practice.$lang.css
+    own=""
+    [[ $lang == cs ]] || own=.$lang
+    fill "$page/practice.js" "$out/practice$own.js" "$lang"
+    file=practice$own.css
     ranges="U+0020-007E,U+00A0-024F,U+0391-03C9,U+2010-2027,U+2190-2193,U+2212,U+2248,U+2260-2265"
     [[ $lang != uk ]] || ranges+=",U+0400-04FF"
     if [[ ! "$work/$file.font" -nt "$root/web/build.sh" || "$(cat "$work/$file.ranges" 2>/dev/null)" != "$ranges" ]]; then {

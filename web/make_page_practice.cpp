@@ -1,9 +1,13 @@
 // The practice panel's part of the page generator (web/make_page.cpp): the {{practice WHAT}}
 // directives, written from the core's description of the practice panel
 // (form::practice::describe) in the page's language.
-//   {{practice panel}}    the panel's HTML, hidden until the pupil asks for it: every row
-//                         as its element, in the description's order (which is the reading
-//                         and tab order), with its words, accessible name and description
+//   {{practice panel}}    the panel's place in the page, empty and hidden: its rows cost the
+//                         page's first load nothing (they would take it past a slow line's
+//                         first round trip), and practice.js writes them in when asked for
+//   {{practice rows}}     the panel's rows as a JavaScript string of HTML, for practice.js:
+//                         every row as its element, in the description's order (which is the
+//                         reading and tab order), with its words, accessible name and
+//                         description
 //   {{practice button}}   the band's button that opens it, and the files it then loads
 //   {{practice places}}   the CSS rules of every row's place, size and words' size
 //   {{practice title}}    the window's name while practising
@@ -86,18 +90,13 @@ const form::practice::ControlView *labelled(const practice::Description &d, Role
     return nullptr;
 }
 
-std::string panel(const practice::Description &d, const std::string &indent)
+std::string rows(const practice::Description &d)
 {
     // The state the panel opens in; every snapshot sets it from then on.
     const practice::Snapshot opening = practice::Session(d.language, 0, 0).snapshot();
-    const std::string inner = indent + "  ";
     std::vector<std::string> lines;
-    const auto add = [&](const std::string &line) { lines.push_back(inner + line); };
+    const auto add = [&](const std::string &line) { lines.push_back(line); };
     std::vector<std::string> descriptions;
-    const auto kChime = practice::kChime;
-    lines.push_back(indent + "<section id=\"practice\" hidden aria-labelledby=\"" + std::string(practice::control(Role::Heading).name)
-                    + "\" data-title=\"" + html(d.title) + "\" data-chime=\"" + std::to_string(kChime.hertz) + " "
-                    + std::to_string(kChime.milliseconds) + " " + std::to_string(kChime.percent) + "\">");
     for (const practice::ControlView &c : d.controls) {
         const std::string name(c.row->name);
         const std::string row = "data-row=\"" + name + "\" data-role=\"" + std::string(roleName(c.row->role)) + "\"";
@@ -162,11 +161,25 @@ std::string panel(const practice::Description &d, const std::string &indent)
     for (const std::string &line : descriptions)
         add("  " + line);
     add("</div>");
-    lines.push_back(indent + "</section>");
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        out += (i ? "\n" : "") + (i ? lines[i] : lines[i].substr(indent.size()));
-    return out;
+    // As a JavaScript string, one row a line.
+    std::string out = "'";
+    for (const std::string &line : lines) {
+        for (const char c : line) {
+            if (c == '\\' || c == '\'')
+                out += '\\';
+            out += c;
+        }
+        out += "\\n";
+    }
+    return out + "'";
+}
+
+std::string section(const practice::Description &d)
+{
+    const auto kChime = practice::kChime;
+    return "<section id=\"practice\" hidden aria-labelledby=\"" + std::string(practice::control(Role::Heading).name)
+        + "\" data-title=\"" + html(d.title) + "\" data-chime=\"" + std::to_string(kChime.hertz) + " "
+        + std::to_string(kChime.milliseconds) + " " + std::to_string(kChime.percent) + "\"></section>";
 }
 
 std::string places(const practice::Description &d)
@@ -183,12 +196,14 @@ std::string places(const practice::Description &d)
 
 } // namespace
 
-std::string practiceDirective(form::Language language, const std::vector<std::string> &words, const std::string &indent)
+std::string practiceDirective(form::Language language, const std::vector<std::string> &words, const std::string &)
 {
     const practice::Description d = practice::describe(language);
     const std::string what = words.size() > 1 ? words[1] : std::string();
     if (what == "panel")
-        return panel(d, indent);
+        return section(d);
+    if (what == "rows")
+        return rows(d);
     if (what == "places")
         return places(d);
     if (what == "title")
@@ -196,13 +211,11 @@ std::string practiceDirective(form::Language language, const std::vector<std::st
     if (what == "button") {
         // The band's button shows the practice panel's heading; the panel's style (its places
         // and its typeface's cut, in the page's language) and script load when first asked for.
-        const std::string style = language == form::Language::Czech
-            ? "practice.css"
-            : "practice." + std::string(form::languageInfo(language).code) + ".css";
+        const std::string own = language == form::Language::Czech ? "" : "." + std::string(form::languageInfo(language).code);
         for (const practice::ControlView &c : d.controls) {
             if (c.row->role == Role::Heading)
-                return "<button id=\"practice-button\" type=\"button\" aria-pressed=\"false\" data-style=\"" + style
-                    + "\" data-script=\"practice.js\">" + html(c.text) + "</button>";
+                return "<button id=\"practice-button\" type=\"button\" aria-pressed=\"false\" data-style=\"practice" + own
+                    + ".css\" data-script=\"practice" + own + ".js\">" + html(c.text) + "</button>";
         }
     }
     throw std::runtime_error("unknown directive {{practice " + what + "}}");

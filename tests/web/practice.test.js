@@ -34,11 +34,12 @@ function instrument() {
     };
     window.said = [];
     addEventListener('DOMContentLoaded', () => {
-        const live = document.getElementById('lblFeedback');
-        new MutationObserver(() => {
-            if (live.textContent)
+        // The panel's rows come with its glue: the live region is watched from its place.
+        new MutationObserver((records) => {
+            const live = document.getElementById('lblFeedback');
+            if (live && live.textContent && records.some((r) => live.contains(r.target)))
                 window.said.push(live.textContent.replace(/\u200b/g, ''));
-        }).observe(live, { childList: true, characterData: true, subtree: true });
+        }).observe(document.getElementById('practice'), { childList: true, characterData: true, subtree: true });
     });
 }
 
@@ -317,7 +318,7 @@ test('an address with a code in another language: that class\'s problems in that
     }
 });
 
-test('typed before the practice panel\'s glue is there: held, then through the core as on a ready page', async () => {
+test('typed before the core is there: held, then through the core as on a ready page', async () => {
     const steps = async (page) => {
         await page.locator('#txtAnswer').click();
         await page.keyboard.type('3x5,5');
@@ -331,12 +332,12 @@ test('typed before the practice panel\'s glue is there: held, then through the c
     const page = await open({ wait: false });
     let release;
     const gate = new Promise((resolve) => { release = resolve; });
-    await page.route((url) => /\/(practice\.js|carnot_core\.wasm|carnot_wasm\.js)$/.test(url.pathname), async (route) => {
+    await page.route((url) => /\/(carnot_core\.wasm|carnot_wasm\.js)$/.test(url.pathname), async (route) => {
         await gate;
         await route.continue();
     });
     await page.goto(server.base + '#procvicovani=4821');
-    await page.waitForSelector('#practice', { state: 'visible' });
+    await page.waitForSelector('#txtAnswer', { state: 'visible' });
     await steps(page);
     assert.equal(await page.locator('#txtAnswer').inputValue(), '', 'nothing shows in a held field');
     assert.deepEqual(await sounds(page), []);

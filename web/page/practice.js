@@ -1,4 +1,5 @@
-// The practice panel's glue, loaded only when the pupil asks for practice (the band's button,
+// The practice panel's glue (the build writes one for each language, practice.sk.js ...),
+// loaded only when the pupil asks for practice (the band's button,
 // or an address with "procvicovani"): it turns the panel's DOM events into calls of the C++
 // core (form::practice::Session, in carnot_core.js) and shows the snapshot each call returns.
 // The problems, both fields' key rules, the checking, the points and every word are the
@@ -8,6 +9,10 @@
 (() => {
     const $ = (id) => document.getElementById(id);
     const panel = $('practice');
+    // The panel's rows, written in by the build from the core's description in the page's
+    // language (web/make_page_practice.cpp); the page holds only their empty place.
+    if (!panel.childElementCount)
+        panel.innerHTML = {{practice rows}};
     const row = (role) => panel.querySelector(`[data-role="${role}"]`);
     const answer = row('answer');
     const code = row('code');
