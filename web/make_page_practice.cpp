@@ -9,9 +9,10 @@
 //                         reading and tab order), with its words, accessible name and
 //                         description
 //   {{practice button}}   the band's button that opens it, and the files it then loads
-//   {{practice places}}   the CSS rules of every row's place, size and words' size
+//   {{practice places}}   the CSS rules of every row's place, size, words' size and line
 //   {{practice title}}    the window's name while practising
 
+#include "form/layout.h"
 #include "form/practice.h"
 #include "form/utf.h"
 
@@ -187,9 +188,13 @@ std::string places(const practice::Description &d)
     std::string out;
     for (const practice::ControlView &c : d.controls) {
         const form::panel::Rect &r = c.row->rect;
+        // The line the core lays the words on, so that they wrap into the lines it fitted.
+        form::panel::FontSpec font = form::panel::fontSpec(c.row->font);
+        font.pixels = c.pixels;
         out += (out.empty() ? "" : "\n") + std::string("#practice [data-row=\"") + std::string(c.row->name) + "\"] { --x: "
             + std::to_string(r.x) + "; --y: " + std::to_string(r.y) + "; --w: " + std::to_string(r.width)
-            + "; --h: " + std::to_string(r.height) + "; --px: " + std::to_string(c.pixels) + "; }";
+            + "; --h: " + std::to_string(r.height) + "; --px: " + std::to_string(c.pixels)
+            + "; --line: " + std::to_string(form::panel::line(font).height) + "; }";
     }
     return out;
 }
