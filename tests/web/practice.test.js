@@ -157,6 +157,14 @@ test('a round with real keys: right at once, right at the second try, shown afte
     assert.equal(await points(page), 'Body: 3 z 10');
     assert.equal(await ui.answer.evaluate((f) => f.readOnly), true);
     assert.deepEqual(await sounds(page), [chime, chime], 'a wrong answer sounds no tone');
+    // The solution's lines stand one below the other, within the feedback's row.
+    const box = await page.locator('#lblFeedback').evaluate((p) => {
+        const range = document.createRange();
+        range.selectNodeContents(p);
+        const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+        return { lines: p.textContent.split('\n').length, shown: tops.size, fits: p.scrollHeight <= p.clientHeight };
+    });
+    assert.ok(box.lines >= 2 && box.shown >= box.lines && box.fits, JSON.stringify(box));
 
     // 4 and 5: right at once, the first with a point.
     for (const [i, text] of [[3, problems[3].digits], [4, typed(problems[4].digits)]]) {
