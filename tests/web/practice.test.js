@@ -85,9 +85,9 @@ const typed = (digits) => digits.replace('.', ',');
 
 // Empties the answer with Backspace, as a pupil would (Ctrl+A is the core's refused key).
 async function clearAnswer(page) {
-    const length = await named(page).answer.inputValue();
+    const text = await named(page).answer.inputValue();
     await page.keyboard.press('End');
-    for (let i = 0; i < length.length; ++i)
+    for (let i = 0; i < text.length; ++i)
         await page.keyboard.press('Backspace');
 }
 

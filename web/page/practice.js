@@ -35,7 +35,6 @@
     let pageTitle = document.title;
     let codeAtFocus = null;    // the code field's text when it took the focus
     let repeat = false;        // the live region's last words were said again
-    let announced = null;      // the field whose input event a beforeinput announced
 
     let audio = null;
     // A right answer's chime, made as the refusal tone is (carnot.js), at the core's pitch,
@@ -222,15 +221,12 @@
             }
             // Delete, cut and the like in the answer: the browser's, reported by the input
             // event that follows.
-            announced = field;
-            setTimeout(() => { announced = null; });
         }
     }
 
     // The answer's edits that insert nothing, and changes from outside the keyboard: the core
     // hears the field's new text. The code field takes none but through its keys.
     function onInput(field, event) {
-        announced = null;
         if (event.isComposing || composing)
             return;
         if (field === answer) {
