@@ -26,20 +26,22 @@ page="$root/web/page"
 cp "$page/start.js" "$page/carnot.js" "$page/robots.txt" "$out/"
 rm -f "$out"/separator.js "$out"/index.*.html "$out"/index.*.css "$out"/manifest.*.webmanifest \
     "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav "$out"/practice*      # what earlier builds made
-cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
+cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$work/carnot_practice.js" "$work/carnot_practice.wasm" "$out/"
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
-# not fetch files; the page loads it only there.
-{
+# not fetch files; the page loads it only there. The practice panel's module likewise.
+wasm_script() {   # module, global, what it holds
     echo "'use strict';"
-    echo "// carnot's core (web/bindings.cpp, form/, calc/) as WebAssembly, base64-encoded."
-    echo "self.carnotWasm = (() => {"
-    echo "    const text = atob('$(base64 -w0 "$work/carnot_core.wasm")');"
+    echo "// carnot's $3 as WebAssembly, base64-encoded."
+    echo "self.$2 = (() => {"
+    echo "    const text = atob('$(base64 -w0 "$work/$1.wasm")');"
     echo "    const bytes = new Uint8Array(text.length);"
     echo "    for (let i = 0; i < text.length; ++i)"
     echo "        bytes[i] = text.charCodeAt(i);"
     echo "    return WebAssembly.compile(bytes);"
     echo "})();"
-} >"$out/carnot_wasm.js"
+}
+wasm_script carnot_core carnotWasm "core (web/bindings.cpp, form/, calc/)" >"$out/carnot_wasm.js"
+wasm_script carnot_practice carnotPracticeWasm "practice (web/practice_bindings.cpp, form/, calc/)" >"$out/carnot_practice_wasm.js"
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
 # The icons of the installed page (web/make_icons.js draws them from the program's icon).
 cp "$root/web/icons/"*.png "$out/"
@@ -145,12 +147,13 @@ done < <(node "$work/make_page.js" languages)
     libfast-float-dev:"fast_float, compiled into carnot_wasm.js"
 
 # The service worker last: its cache is named after everything else in the folder, so a
-# page that changed in any file is a new version that replaces the old cache. The recording
-# and the diagram's style, which the page asks for only later if at all, follow the rest.
+# page that changed in any file is a new version that replaces the old cache. The recording,
+# the diagram's style and the practice's files, which the page asks for only later if at
+# all, follow the rest.
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
-later_files='\.wav$|^diagram.*\.css$|^practice.*\.css$'
+later_files='\.wav$|^diagram.*\.css$|^practice.*\.(css|js)$|^carnot_practice''
 first=$(printf '%s\n' $files | grep -Ev "$later_files" | quoted)
 later=$(printf '%s\n' $files | grep -E "$later_files" | quoted)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"

@@ -326,6 +326,19 @@ test('an address with a code in another language: that class\'s problems in that
     }
 });
 
+test('opened as a file, the practice takes its module from the script that carries it', async () => {
+    const page = await open({ wait: false });
+    await page.goto(`file://${path.join(pageFolder(), 'index.html')}#procvicovani=4821`);
+    await page.waitForFunction(() => window.carnotPractice?.ready);
+    assert.equal(await page.locator('#lblProblem').textContent(), (await round(page, 1, 4821))[0].text);
+    await page.locator('#txtAnswer').click();
+    await page.keyboard.type('1x');
+    assert.equal(await page.locator('#txtAnswer').inputValue(), '1');
+    assert.deepEqual(await sounds(page), [refusal]);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+});
+
 test('typed before the core is there: held, then through the core as on a ready page', async () => {
     const steps = async (page) => {
         await page.locator('#txtAnswer').click();
@@ -340,7 +353,7 @@ test('typed before the core is there: held, then through the core as on a ready 
     const page = await open({ wait: false });
     let release;
     const gate = new Promise((resolve) => { release = resolve; });
-    await page.route((url) => /\/(carnot_core\.wasm|carnot_wasm\.js)$/.test(url.pathname), async (route) => {
+    await page.route((url) => /\/(carnot_core\.wasm|carnot_wasm\.js|carnot_practice\.wasm|carnot_practice_wasm\.js)$/.test(url.pathname), async (route) => {
         await gate;
         await route.continue();
     });

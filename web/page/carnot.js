@@ -22,7 +22,8 @@
     // The page's own functions, here so that tests can watch them (count the tones).
     // lastShown: when the fields last showed the core's answer (the benchmark reads it).
     const page = (window.carnot = { tone, ready: false, ended: false, lastShown: 0 });
-    // The core's module once it is there, for the practice panel's glue (practice.js).
+    // Resolves once the core is there and has taken what was typed into the calculator: the
+    // practice panel's glue (practice.js) takes the rest then.
     let coreReady;
     page.core = new Promise((resolve) => { coreReady = resolve; });
 
@@ -867,7 +868,8 @@
             return;
         navigator.serviceWorker.register('sw.js').catch(() => {});
         // The rest is this page's own: its recording and the diagram's style.
-        const rest = [commentary.getAttribute('src'), diagramButton.dataset.style, practiceButton.dataset.style];
+        const rest = [commentary.getAttribute('src'), diagramButton.dataset.style, practiceButton.dataset.style,
+                      practiceButton.dataset.script, 'carnot_practice.js', 'carnot_practice.wasm'];
         navigator.serviceWorker.ready.then((registration) => setTimeout(() => {
             registration.active?.postMessage({ cache: rest });
         }, 3000));

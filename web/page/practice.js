@@ -1,7 +1,8 @@
 // The practice panel's glue (the build writes one for each language, practice.sk.js ...),
 // loaded only when the pupil asks for practice (the band's button,
 // or an address with "procvicovani"): it turns the panel's DOM events into calls of the C++
-// core (form::practice::Session, in carnot_core.js) and shows the snapshot each call returns.
+// core (form::practice::Session, in its own module, carnot_practice.js) and shows the
+// snapshot each call returns.
 // The problems, both fields' key rules, the checking, the points and every word are the
 // core's; nothing here decides them. carnot.js shows and hides the panel through show().
 'use strict';
@@ -371,10 +372,36 @@
             (on ? answer : bandButton).focus();
     }
 
-    // The core is there (carnot.js resolves page.core): a session in the page's language,
-    // with the address's code if it has one, else one drawn from the browser's randomness,
-    // and a level the browser restored (back and forward).
-    page.core.then((module) => {
+    function load(src) {
+        return new Promise((resolve, reject) => {
+            const script = document.createElement('script');
+            script.src = src;
+            script.onload = resolve;
+            script.onerror = reject;
+            document.head.append(script);
+        });
+    }
+
+    // The practice's own module (web/practice_bindings.cpp), which the calculator's page
+    // never loads: compiled as start.js compiles the calculator's, while it streams in over
+    // HTTP(S), or from the script that carries it to a page opened as a file.
+    function practiceModule() {
+        const fromScript = () => load('carnot_practice_wasm.js').then(() => self.carnotPracticeWasm);
+        const compiled = /^https?:$/.test(location.protocol) && WebAssembly.compileStreaming
+            ? WebAssembly.compileStreaming(fetch('carnot_practice.wasm')).catch(fromScript)
+            : fromScript();
+        const instantiateWasm = (imports, receive) => {
+            compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance));
+            return {};
+        };
+        return load('carnot_practice.js').then(() => createCarnotPractice({ instantiateWasm }));
+    }
+
+    // Both modules are there (carnot.js resolves page.core once it has taken what was typed
+    // into the calculator): a session in the page's language, with the address's code if it
+    // has one, else one drawn from the browser's randomness, and a level the browser
+    // restored (back and forward).
+    Promise.all([practiceModule(), page.core]).then(([module]) => {
         core = module;
         const asked = addressWords().find((w) => word.test(w)) || '';
         const entropy = crypto.getRandomValues(new Uint32Array(1))[0];
