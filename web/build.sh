@@ -153,7 +153,7 @@ done < <(node "$work/make_page.js" languages)
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
-later_files='\.wav$|^diagram.*\.css$|^practice.*\.(css|js)$|^carnot_practice''
+later_files='\.wav$|^diagram.*\.css$|^practice.*\.(css|js)$|^carnot_practice'
 first=$(printf '%s\n' $files | grep -Ev "$later_files" | quoted)
 later=$(printf '%s\n' $files | grep -E "$later_files" | quoted)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"
