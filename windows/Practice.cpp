@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace practice = form::practice;
 namespace panel = form::panel;
@@ -165,6 +166,21 @@ std::wstring windowText(HWND window)
     return text;
 }
 
+// The calculator's stops by their control numbers, for the crossing to the band's button.
+constexpr std::pair<int, panel::Role> kCalculatorStops[] = {
+    {ids::chkT1T2, panel::Role::T1T2}, {ids::chkT1E, panel::Role::T1E}, {ids::chkT2E, panel::Role::T2E},
+    {ids::txtT1, panel::Role::T1},     {ids::txtT2, panel::Role::T2},   {ids::txtE, panel::Role::E}};
+
+int tabStep()
+{
+    return (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1;
+}
+
+bool withoutControlOrAlt()
+{
+    return !(GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000);
+}
+
 } // namespace
 
 TPractice::TPractice(HWND calculator, form::Language language, std::uint32_t entropy,
@@ -317,6 +333,10 @@ void TPractice::createControls()
                                        reinterpret_cast<HMENU>(INT_PTR(ids::practice::btnPractice)), instance,
                                        nullptr);
         win::subclass<&TPractice::handleButton>(m_bandButton, this);
+        for (const auto &[id, role] : kCalculatorStops) {
+            if (HWND stop = GetDlgItem(m_calculator, id))
+                win::subclass<&TPractice::handleCalculatorStop>(stop, this);
+        }
     }
 }
 
@@ -618,9 +638,84 @@ void TPractice::btnCalculatorClick()
     showCalculator();
 }
 
+// From the band's own keyboard focus the practice takes the keyboard with the calculator's
+// window; a click leaves that window active and show() gives the focus there.
 void TPractice::btnPracticeClick()
 {
+    const bool focused = m_bandButton && GetFocus() == m_bandButton;
     show();
+    if (focused)
+        SetFocus(m_focus);
+}
+
+bool TPractice::crossesToBand(HWND control, int step) const
+{
+    if (!m_bandButton || m_practising || !IsWindowVisible(m_bandButton) || !withoutControlOrAlt())
+        return false;
+    const int id = GetDlgCtrlID(control);
+    for (const auto &[stop, role] : kCalculatorStops) {
+        if (stop == id)
+            return practice::crossingFrom(role, step) == practice::BandCrossing::ToButton;
+    }
+    return false;
+}
+
+// The backdrop becomes the active window with the button's focus; its focus frame shows, as
+// the keyboard brought it there, and a screen reader hears the button's name.
+void TPractice::focusBandButton()
+{
+    SetFocus(m_bandButton);
+    SendMessageW(m_bandButton, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+}
+
+void TPractice::focusCalculatorStop(int step)
+{
+    HWND to = nullptr;
+    if (practice::crossingFromButton(step) == practice::BandCrossing::ToFirstStop) {
+        for (const int id : {ids::chkT1T2, ids::chkT1E, ids::chkT2E}) {
+            HWND radio = GetDlgItem(m_calculator, id);
+            if (radio && SendMessageW(radio, BM_GETCHECK, 0, 0) == BST_CHECKED)
+                to = radio;
+        }
+    } else {
+        to = GetDlgItem(m_calculator, ids::txtE);
+    }
+    if (!to)
+        return;
+    SetFocus(to);
+    // A field reached by the keyboard is selected whole, as the dialog manager's Tab does.
+    if (GetDlgCtrlID(to) == ids::txtE)
+        SendMessageW(to, EM_SETSEL, 0, -1);
+}
+
+// Tab from the calculator's last stop, and Shift+Tab from its first, go to the band's button
+// instead of round the calculator: the control asks the dialog manager for that Tab, and
+// its character is no typing.
+LRESULT TPractice::handleCalculatorStop(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        if (wParam == VK_TAB && lParam && reinterpret_cast<const MSG *>(lParam)->message == WM_KEYDOWN
+            && crossesToBand(window, tabStep()))
+            return DefSubclassProc(window, message, wParam, lParam) | DLGC_WANTTAB;
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB && crossesToBand(window, tabStep())) {
+            m_tabCrossed = true;
+            focusBandButton();
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == L'\t' && m_tabCrossed) {
+            m_tabCrossed = false;
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 // ---- messages ----------------------------------------------------------------------------
@@ -726,6 +821,12 @@ LRESULT TPractice::handleBackdrop(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         }
         break;
+    case WM_APP:
+        // The backdrop hands its activation on to the calculator once it has settled; not
+        // when the keyboard brought it to the band's button.
+        if (m_bandButton && GetFocus() == m_bandButton)
+            return 0;
+        break;
     default:
         break;
     }
@@ -758,9 +859,13 @@ LRESULT TPractice::handleButton(HWND window, UINT message, WPARAM wParam, LPARAM
             click(window);
             return 0;
         }
+        if (band && wParam == VK_TAB && withoutControlOrAlt()) {
+            focusCalculatorStop(tabStep());
+            return 0;
+        }
         break;
     case WM_CHAR:
-        if (wParam == L'\r')
+        if (wParam == L'\r' || (band && wParam == L'\t'))
             return 0;
         break;
     case WM_MOUSEACTIVATE:

@@ -12,7 +12,9 @@
 //
 // Below the calculator, in its caption band on the backdrop, a "Procvičování" button brings
 // the practice back after "Kalkulačka" has left it; it steps aside while the commentary's
-// words show in the band.
+// words show in the band. It is a stop of the calculator's keyboard way while it shows,
+// between the calculator's last stop and its first (form::practice::crossingFrom): Tab and
+// Shift+Tab cross between the calculator and the backdrop there, and Enter or Space press it.
 
 #include "form/practice.h"
 #include "form/view.h"
@@ -61,6 +63,15 @@ private:
     LRESULT handleBackdrop(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleButton(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleCue(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleCalculatorStop(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Whether Tab (1) or Shift+Tab (-1) from the calculator's `control` goes to the band's
+    // button now.
+    bool crossesToBand(HWND control, int step) const;
+    void focusBandButton();
+    // From the band's button back into the calculator: Tab to its first stop, Shift+Tab to
+    // its last.
+    void focusCalculatorStop(int step);
 
     void createControls();
     void layout();
@@ -89,6 +100,7 @@ private:
     int m_dpi = 96;
     bool m_practising = false;
     bool m_cueShown = false;            // the commentary's words in the band
+    bool m_tabCrossed = false;          // the character of the Tab that crossed is not typing
     form::practice::Description m_description;
     form::practice::Session m_session;
     form::practice::Snapshot m_shown;

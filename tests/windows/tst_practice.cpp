@@ -527,6 +527,92 @@ void round(const std::wstring &exe, const std::wstring &bells)
     app.expectTones(1, 3, "the whole run");
 }
 
+// With practice asked for, the band's "Procvičování" is a stop of the calculator's keyboard
+// way, between its last field and its first stop, and Enter or Space on it bring the practice
+// back with its round where the pupil left it. Keys only.
+void wayBackByKeys(const std::wstring &exe, const std::wstring &bells)
+{
+    namespace id = ids::practice;
+    Carnot app(exe, bells, L"--practice=4821");
+    expect(app.started(), "carnot.exe --practice=4821 started");
+    if (!app.started())
+        return;
+    const auto reached = [&](HWND to, const std::string &what) {
+        expect(waitFor([&] { return app.focus() == to; }), what);
+    };
+    // Midway through a problem: an answer begun.
+    app.press(VK_TAB);
+    app.press(VK_TAB);
+    reached(app.control(id::txtAnswer), "two Tabs reach the answer");
+    app.type(L"12");
+    expectText(app.text(id::txtAnswer), L"12", "the answer begun");
+    const std::wstring counter = app.text(id::lblCounter);
+    for (int i = 0; i < 8 && app.focus() != app.control(id::btnCalculator); ++i)
+        app.press(VK_TAB);
+    reached(app.control(id::btnCalculator), "Tab reaches Kalkulačka");
+    app.press(VK_RETURN);
+    expect(waitFor([&] { return !visible(app.panel()) && visible(app.bandButton()); }), "Enter on Kalkulačka shows the calculator");
+    const HWND first = GetDlgItem(app.form(), ids::chkT1T2);
+    const HWND t1 = GetDlgItem(app.form(), ids::txtT1);
+    const HWND t2 = GetDlgItem(app.form(), ids::txtT2);
+    const HWND e = GetDlgItem(app.form(), ids::txtE);
+    const HWND band = app.bandButton();
+    reached(first, "the keyboard on the calculator's first stop");
+
+    // The whole way round, forward and back.
+    const struct {
+        bool back;
+        HWND to;
+        const char *name;
+    } way[] = {{false, t1, "txtT1"},   {false, t2, "txtT2"},     {false, e, "txtE"},     {false, band, "Procvičování"},
+               {false, first, "chkT1T2"}, {false, t1, "txtT1"},  {true, first, "chkT1T2"}, {true, band, "Procvičování"},
+               {true, e, "txtE"},       {true, t2, "txtT2"}};
+    for (const auto &step : way) {
+        app.press(VK_TAB, step.back);
+        reached(step.to, std::string(step.back ? "Shift+Tab" : "Tab") + " reaches " + step.name);
+    }
+    expect(visible(GetDlgItem(app.form(), ids::txtT2)) && textOf(e).empty() && textOf(t2).empty(),
+           "no Tab was typed into a field");
+    app.press(VK_TAB);   // the last field again
+    app.press(VK_TAB);
+    reached(band, "Tab from the last field reaches Procvičování");
+    expect(GetForegroundWindow() == app.backdrop(), "the band's button has the keyboard in the active window");
+    expect(!(SendMessageW(band, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS), "the band's button shows its focus frame");
+
+    // Another variant checked: its radio button is the first stop after the button.
+    app.press(VK_TAB);
+    reached(first, "Tab from Procvičování reaches the checked variant");
+    app.press(VK_DOWN);
+    const HWND second = GetDlgItem(app.form(), ids::chkT1E);
+    expect(waitFor([&] { return SendMessageW(second, BM_GETCHECK, 0, 0) == BST_CHECKED; }), "Down checks the next variant");
+    if (app.focus() != second)
+        std::printf("note: the focus after Down is control %d\n", GetDlgCtrlID(app.focus()));
+    app.press(VK_TAB, true);
+    reached(band, "Shift+Tab from the checked variant reaches Procvičování");
+    app.press(VK_TAB);
+    reached(second, "Tab from Procvičování reaches the checked variant, chkT1E");
+    app.press(VK_TAB, true);
+    reached(band, "and back");
+
+    // Enter on it: the practice as it was left.
+    app.press(VK_RETURN);
+    expect(waitFor([&] { return visible(app.panel()) && !visible(band); }), "Enter on Procvičování brings the practice back");
+    reached(app.control(id::btnCalculator), "the keyboard where it left the practice");
+    expect(GetForegroundWindow() == app.form(), "the calculator's window in front again");
+    expectText(app.text(id::txtAnswer), L"12", "the answer begun is still there");
+    expectText(app.text(id::lblCounter), counter, "the same problem");
+
+    // Space: there and back again.
+    app.press(VK_SPACE);
+    expect(waitFor([&] { return !visible(app.panel()) && visible(band); }), "Space on Kalkulačka shows the calculator");
+    app.press(VK_TAB, true);
+    reached(band, "Shift+Tab from the first stop reaches Procvičování");
+    app.press(VK_SPACE);
+    expect(waitFor([&] { return visible(app.panel()) && !visible(band); }), "Space on Procvičování brings the practice back");
+    expectText(app.text(id::txtAnswer), L"12", "the answer begun is still there after Space");
+    app.expectTones(0, 0, "the way there and back");
+}
+
 // A level and a code chosen start new rounds; a bad code is refused with the tone and the
 // round keeps its problems.
 void levelsAndCodes(const std::wstring &exe, const std::wstring &bells)
@@ -697,6 +783,7 @@ int wmain(int argc, wchar_t **argv)
         return 2;
     }
     round(argv[1], argv[2]);
+    wayBackByKeys(argv[1], argv[2]);
     levelsAndCodes(argv[1], argv[2]);
     starts(argv[1], argv[2]);
     std::printf("%d passed, %d failed\n", passed, failed);
