@@ -496,6 +496,9 @@ int PracticeLauncher::tabStep(const QEvent *event)
 // and a screen reader's words are the button's.
 void PracticeLauncher::focusButton()
 {
+    // The keyboard brought the focus here: the button draws its focus frame, as after a Tab
+    // within a window.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     activateWindow();
     m_button->setFocus(Qt::TabFocusReason);
 }

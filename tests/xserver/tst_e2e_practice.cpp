@@ -354,6 +354,12 @@ void TestEndToEndPractice::theWayBackIsAStopOfTheCalculatorsKeyboardWay()
     QVERIFY(tabTo(m_calculator->chkT1E, "Tab", 1));
     QVERIFY(tabTo(button, "shift+Tab", 1));
     QVERIFY(button->hasFocus());
+    // It shows that it has the keyboard: its focus frame, gone when the keyboard leaves.
+    const QImage framed = button->grab().toImage();
+    QVERIFY(tabTo(m_calculator->chkT1E, "Tab", 1));
+    QVERIFY(button->grab().toImage() != framed);
+    QVERIFY(tabTo(button, "shift+Tab", 1));
+    QCOMPARE(button->grab().toImage(), framed);
 
     // Enter on it: the practice where it was, the answer begun still there.
     xdotool({"key", "Return"});
