@@ -171,6 +171,10 @@ constexpr std::pair<int, panel::Role> kCalculatorStops[] = {
     {ids::chkT1T2, panel::Role::T1T2}, {ids::chkT1E, panel::Role::T1E}, {ids::chkT2E, panel::Role::T2E},
     {ids::txtT1, panel::Role::T1},     {ids::txtT2, panel::Role::T2},   {ids::txtE, panel::Role::E}};
 
+// Posted to the backdrop: the calculator back in front of it while the band's button has the
+// keyboard. The backdrop's own message is WM_APP.
+constexpr UINT kCalculatorToFront = WM_APP + 31;
+
 int tabStep()
 {
     return (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1;
@@ -666,6 +670,8 @@ void TPractice::focusBandButton()
 {
     SetFocus(m_bandButton);
     SendMessageW(m_bandButton, WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    // Once the activation has settled, the calculator back in front of the backdrop.
+    PostMessageW(m_backdrop, kCalculatorToFront, 0, 0);
 }
 
 void TPractice::focusCalculatorStop(int step)
@@ -821,6 +827,15 @@ LRESULT TPractice::handleBackdrop(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         }
         break;
+    case kCalculatorToFront:
+        // The backdrop's activation for the band's button raised it above the calculator on
+        // the screen. Raising the calculator alone changed nothing, as the program counted it
+        // in front already; a step behind the backdrop and back to the front puts it in sight.
+        if (m_bandButton && GetFocus() == m_bandButton) {
+            SetWindowPos(m_calculator, m_backdrop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            SetWindowPos(m_calculator, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        return 0;
     case WM_APP:
         // The backdrop hands its activation on to the calculator once it has settled; not
         // when the keyboard brought it to the band's button.

@@ -527,6 +527,18 @@ void round(const std::wstring &exe, const std::wstring &bells)
     app.expectTones(1, 3, "the whole run");
 }
 
+// Whether `window` is above `other` in the order of the top-level windows.
+bool inFrontOf(HWND window, HWND other)
+{
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == window)
+            return true;
+        if (w == other)
+            return false;
+    }
+    return false;
+}
+
 // With practice asked for, the band's "Procvičování" is a stop of the calculator's keyboard
 // way, between its last field and its first stop, and Enter or Space on it bring the practice
 // back with its round where the pupil left it. Keys only.
@@ -578,6 +590,8 @@ void wayBackByKeys(const std::wstring &exe, const std::wstring &bells)
     reached(band, "Tab from the last field reaches Procvičování");
     expect(GetForegroundWindow() == app.backdrop(), "the band's button has the keyboard in the active window");
     expect(!(SendMessageW(band, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS), "the band's button shows its focus frame");
+    expect(waitFor([&] { return IsWindowVisible(app.form()) && inFrontOf(app.form(), app.backdrop()); }),
+           "the calculator stays in front of the backdrop while the band's button has the keyboard");
 
     // Another variant checked: its radio button is the first stop after the button.
     app.press(VK_TAB);
