@@ -75,8 +75,7 @@ int main(int argc, char *argv[])
         Form2.setCalculator(&Form1);
         if (diagramAsked()) {
             Form1.showDiagram();
-            Form2.setDiagram(Form1.diagram(), Form1.captionHeight(),
-                             QSize(form::Drawing::kWidth, form::Drawing::kHeight));
+            Form2.setDiagram(Form1.diagram(), Form1.captionHeight());
         }
         // A signal or the session's end asks the calculator to close, as Alt+F4 does; its
         // close query ends the program.
