@@ -206,8 +206,8 @@ void TestStack::captionAreasCoverTheCaption_data()
 }
 
 // A click anywhere on a variant's caption checks the variant: its area reaches the caption's
-// end in every language, keeps the design's rows (which stand a pixel apart), and is the
-// design's own in Czech.
+// end in every language, keeps the design's rows (which stand a pixel apart), stops short
+// of the radio button, and is the design's own in Czech.
 void TestStack::captionAreasCoverTheCaption()
 {
     QFETCH(Language, language);
@@ -237,6 +237,8 @@ void TestStack::captionAreasCoverTheCaption()
         }
         QVERIFY2(right > design.x, c.row->name.data());
         QCOMPARE(c.rect.x + c.rect.width, std::max(right, design.x + design.width));
+        // Never over its radio button, whose own clicks it would take on the desktop.
+        QVERIFY(c.rect.x + c.rect.width <= radio(variantOf(c.row->role)).rect.x);
     }
     if (language == Language::Slovak) {
         // Its variants' captions reach past the design's x 273, to x 281, 277 and 277.
