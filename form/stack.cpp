@@ -92,6 +92,30 @@ WideLimit wideLimit()
     return {int(std::ceil(panel::kWidth * unit)), int(std::ceil((panel::kHeight + band(Face::Page).height) * unit))};
 }
 
+namespace {
+
+std::string below(int pixels)
+{
+    return std::to_string(pixels - 1) + ".98px";
+}
+
+} // namespace
+
+std::string oneColumnQuery()
+{
+    return "(max-width: " + below(wideLimit().width) + "), (max-height: " + below(wideLimit().height) + ")";
+}
+
+std::string panelQuery()
+{
+    return "(width > " + below(wideLimit().width) + ") and (height > " + below(wideLimit().height) + ")";
+}
+
+std::string narrowQuery()
+{
+    return "(max-width: " + below(wideLimit().width) + ")";
+}
+
 const OneColumn &oneColumn()
 {
     static const OneColumn column = {

@@ -8,6 +8,7 @@
 #include "form/layout.h"
 #include "form/panel.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -63,6 +64,13 @@ struct WideLimit {
     int height;
 };
 WideLimit wideLimit();
+// The page's media queries for it, each just below the first whole CSS px at which the panel
+// keeps its own arrangement, so that no fraction of a px between two queries matches
+// neither: the one-column arrangement, the panel's own, and a window as narrow as the
+// column alone (a phone in portrait, where the diagram stacks its two pictures).
+std::string oneColumnQuery();
+std::string panelQuery();
+std::string narrowQuery();
 
 // The one-column arrangement of the page, for a phone in portrait, a narrow window or a
 // large zoom: each block of the panel moves as a whole, keeping its own arrangement (the

@@ -209,6 +209,8 @@ EMSCRIPTEN_BINDINGS(carnot)
     enum_<Field>("Field").value("T1", Field::T1).value("T2", Field::T2).value("E", Field::E);
 
     function("arrowMove", &arrowMove);
+    // Where the diagram stacks its pictures: a window as narrow as the one column.
+    function("narrowQuery", optional_override([] { return form::narrowQuery(); }));
 
     // new View(language code as the page's lang has it, decimal separator); each call returns
     // the snapshot as JSON.

@@ -538,15 +538,10 @@ public:
             }
             throw std::runtime_error("the band has no " + arg(1));
         }
-        if (what == "narrow" || what == "wide") {
-            // Just below the first whole CSS px at which the panel keeps its own arrangement,
-            // so that no fraction of a px between the two queries matches neither.
-            const form::WideLimit limit = form::wideLimit();
-            const std::string width = std::to_string(limit.width - 1) + ".98px";
-            const std::string height = std::to_string(limit.height - 1) + ".98px";
-            return what == "narrow" ? "(max-width: " + width + "), (max-height: " + height + ")"
-                                    : "(width > " + width + ") and (height > " + height + ")";
-        }
+        if (what == "narrow")
+            return form::oneColumnQuery();
+        if (what == "wide")
+            return form::panelQuery();
         if (what == "column") {
             const form::OneColumn &column = *m_d.oneColumn;
             if (arg(1) == "smallestUnit")

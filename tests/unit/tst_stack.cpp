@@ -175,6 +175,10 @@ void TestStack::wideLimitIsTheSmallestUnit()
     const double unit = form::stackRule(Face::Page).smallestUnit;
     QVERIFY(688 * unit <= limit.width && 688 * unit > limit.width - 1);
     QVERIFY(416 * unit <= limit.height && 416 * unit > limit.height - 1);
+    // Two queries that no window size matches both of, or neither.
+    QCOMPARE(form::oneColumnQuery(), "(max-width: 584.98px), (max-height: 353.98px)");
+    QCOMPARE(form::panelQuery(), "(width > 584.98px) and (height > 353.98px)");
+    QCOMPARE(form::narrowQuery(), "(max-width: 584.98px)");
 }
 
 // Every caption a language lays out and every control moves with a block into the column,

@@ -125,7 +125,7 @@
     // A phone in portrait, where the one-column layout is as narrow as the column: the
     // diagram's two pictures stand one above the other there, so that its words stay large
     // enough to read (the core's stacked arrangement).
-    const stackedDiagram = matchMedia('(max-width: 584.98px)');
+    let stackedDiagram = null;   // the core's query (narrowQuery), once the core is there
 
     // Resolves to whether the style is there; one that failed (offline before the service
     // worker kept it) is asked for again the next time.
@@ -745,12 +745,6 @@
         diagramButton.addEventListener('click', () => showDiagram(!diagramOn));
         window.addEventListener('hashchange', () => showDiagram(addressWords().includes('diagram')));
         languageMenu.addEventListener('change', chooseLanguage);
-        stackedDiagram.addEventListener('change', () => {
-            if (view && shown.drawing) {
-                view.showDiagram(stackedDiagram.matches);
-                render(view.snapshot());
-            }
-        });
         // Chromium draws a menu's text in the typeface it had when first laid out, and not
         // again once the page's own has loaded: the menu is laid out anew then.
         document.fonts.ready.then(() => {
@@ -777,6 +771,13 @@
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
         view = new core.View(language, separator);
+        stackedDiagram = matchMedia(core.narrowQuery());
+        stackedDiagram.addEventListener('change', () => {
+            if (shown.drawing) {
+                view.showDiagram(stackedDiagram.matches);
+                render(view.snapshot());
+            }
+        });
         if (diagramOn)
             view.showDiagram(stackedDiagram.matches);
         opening = shown = JSON.parse(view.snapshot());
