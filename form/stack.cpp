@@ -15,12 +15,14 @@ StackRule stackRule(Face face)
     switch (face) {
     case Face::Desktop:
         return {8, 40, StackRule::Fit::Down, false, 0,
-                "The desktop keeps a fortieth of the screen's height free, at least 8 px, so that "
-                "the diagram stays clear of the edge on a projector's large screen as on a small one."};
+                "The desktop keeps a fortieth of the screen's height free, at least 8 px, so that the "
+                "margin grows with a projector's large screen, and rounds the diagram down, so that it "
+                "never reaches into the margin."};
     case Face::Windows:
         return {16, 0, StackRule::Fit::Nearest, false, 0,
-                "carnot.exe keeps 16 px free, scaled with the system's DPI like every other pixel "
-                "of the program, and rounds the diagram's size as GDI+ rounds its drawing."};
+                "carnot.exe keeps a fixed 16 px free, scaled with the system's DPI as every other "
+                "pixel of it is, and rounds the diagram to the nearest pixel: the stack it has always "
+                "shown, kept so that its screens stay as they are."};
     case Face::Page:
         break;
     }
@@ -47,8 +49,8 @@ Stack stackOn(Face face, Area room, int panelWidth, int panelHeight, int band, b
     if (rule.panelScales) {
         // One unit for the whole stack, as large as lets it fit the window: the band is always
         // there (it holds the language menu), the diagram when shown.
-        const double across = room.width / panel::kWidth;   // the band's height is in units here
-        const double stackHeight = panel::kHeight + band + diagramHeight;
+        const double across = room.width / panel::kWidth;
+        const double stackHeight = panel::kHeight + band + diagramHeight;   // the band in units here
         double unit = std::min(across, room.height / stackHeight);
         if (diagram)
             unit = std::max(unit, std::min(across, rule.smallestUnit));
