@@ -134,12 +134,18 @@ void TestStack::pageUnit_data()
     QTest::addColumn<int>("height");
     QTest::addColumn<double>("alone");
     QTest::addColumn<double>("withDiagram");
-    QTest::newRow("1920x1080") << 1920 << 1080 << 1080.0 / 416 << 1080.0 / 680;
-    QTest::newRow("1366x768") << 1366 << 768 << 768.0 / 416 << 768.0 / 680;
-    QTest::newRow("3840x2160") << 3840 << 2160 << 2160.0 / 416 << 2160.0 / 680;
-    QTest::newRow("800x600") << 800 << 600 << 800.0 / 688 << 600.0 / 680;
-    QTest::newRow("low: 1280x400") << 1280 << 400 << 400.0 / 416 << 0.85;
-    QTest::newRow("narrow and low: 600x360") << 600 << 360 << 360.0 / 416 << 0.85;
+    // The panel's top as Chromium laid the page out (in sixty-fourths of a px): the stack
+    // centred, from the top where it is taller than the window.
+    QTest::addColumn<double>("topAlone");
+    QTest::addColumn<double>("topWithDiagram");
+    QTest::newRow("1920x1080") << 1920 << 1080 << 1080.0 / 416 << 1080.0 / 680 << 0.0 << 0.0;
+    QTest::newRow("1366x768") << 1366 << 768 << 768.0 / 416 << 768.0 / 680 << 0.0 << 0.0;
+    QTest::newRow("3840x2160") << 3840 << 2160 << 2160.0 / 416 << 2160.0 / 680 << 0.0 << 0.0;
+    QTest::newRow("800x600") << 800 << 600 << 800.0 / 688 << 600.0 / 680 << 58.14 << 0.0;
+    QTest::newRow("1000x1000") << 1000 << 1000 << 1000.0 / 688 << 1000.0 / 688 << 197.69 << 5.83;
+    QTest::newRow("700x900") << 700 << 900 << 700.0 / 688 << 700.0 / 688 << 238.38 << 104.08;
+    QTest::newRow("low: 1280x400") << 1280 << 400 << 400.0 / 416 << 0.85 << 0.0 << 0.0;
+    QTest::newRow("narrow and low: 600x360") << 600 << 360 << 360.0 / 416 << 0.85 << 0.0 << 0.0;
 }
 
 void TestStack::pageUnit()
@@ -148,6 +154,8 @@ void TestStack::pageUnit()
     QFETCH(int, height);
     QFETCH(double, alone);
     QFETCH(double, withDiagram);
+    QFETCH(double, topAlone);
+    QFETCH(double, topWithDiagram);
     const int band = form::band(Face::Page).height;
     const Area window{0, 0, double(width), double(height)};
 
@@ -155,14 +163,15 @@ void TestStack::pageUnit()
     QCOMPARE(a.unit, alone);
     QCOMPARE(a.panel.width, 688 * alone);
     QCOMPARE(a.panel.x, (width - 688 * alone) / 2);
+    QVERIFY2(qAbs(a.panel.y - topAlone) < 0.03, qPrintable(QString::number(a.panel.y)));
     QCOMPARE(a.band.height, band * alone);
 
     const form::Stack d = form::stackOn(Face::Page, window, 0, 0, band, true);
     QCOMPARE(d.unit, withDiagram);
+    QVERIFY2(qAbs(d.panel.y - topWithDiagram) < 0.03, qPrintable(QString::number(d.panel.y)));
     QCOMPARE(d.diagram.width, 688 * withDiagram);
     QCOMPARE(d.diagram.height, 264 * withDiagram);
     QCOMPARE(d.diagram.y, d.band.y + d.band.height);
-    QVERIFY(d.panel.y >= 0);
 }
 
 // The one-column arrangement starts where the wide panel would get less than its smallest
