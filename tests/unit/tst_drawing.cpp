@@ -6,6 +6,8 @@
 #include "form/panel.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QRawFont>
 #include <QTest>
 
 using form::Calculator;
@@ -92,6 +94,41 @@ QString czechDrawings()
     return out;
 }
 
+const char *const kLanguageCodes[] = {"cs", "sk", "en", "uk", "qps"};
+
+// Where a text's ink is, by the glyphs' own outlines in DejaVu Sans as Qt reads the file:
+// its advances side by side from the label's anchor, without kerning, which only narrows.
+QRectF inkOf(const QRawFont &font, const Drawing::Label &label)
+{
+    const QString text = q(label.text);
+    const QList<quint32> glyphs = font.glyphIndexesForString(text);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    const double scale = label.size / font.pixelSize();
+    double width = 0;
+    for (const QPointF &advance : advances)
+        width += advance.x() * scale;
+    const double left = label.anchor == Drawing::Anchor::Start ? label.x
+            : label.anchor == Drawing::Anchor::End ? label.x - width : label.x - width / 2;
+    QRectF ink;
+    double x = left;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const QRectF box = font.boundingRect(glyphs[i]);
+        if (!box.isEmpty())
+            ink |= QRectF(x + box.x() * scale, label.y + box.y() * scale, box.width() * scale, box.height() * scale);
+        x += advances[i].x() * scale;
+    }
+    // A text is never narrower than its advances: a face may put its last pixel there.
+    return ink | QRectF(left, ink.y(), width, ink.height());
+}
+
+QRectF boundsOf(const Drawing::Shape &shape)
+{
+    QRectF box(QPointF(shape.points[0].x, shape.points[0].y), QSizeF(0, 0));
+    for (const Drawing::Point &p : shape.points)
+        box |= QRectF(QPointF(p.x, p.y), QSizeF(0, 0));
+    return box;
+}
+
 } // namespace
 
 class TestDrawing : public QObject
@@ -100,6 +137,8 @@ class TestDrawing : public QObject
 
 private slots:
     void czechIsDrawnAsBefore();
+    void everyWordStaysInItsRoom_data();
+    void everyWordStaysInItsRoom();
 };
 
 // The Czech drawing is the one the program has always drawn: every shape, place and size of
@@ -122,5 +161,53 @@ void TestDrawing::czechIsDrawnAsBefore()
     QCOMPARE(got.size(), want.size());
 }
 
-QTEST_APPLESS_MAIN(TestDrawing)
+void TestDrawing::everyWordStaysInItsRoom_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<int>("input");
+    QTest::addColumn<bool>("stacked");
+    for (int language = 0; language < int(std::size(kLanguageCodes)); ++language) {
+        for (int input = 0; input < int(std::size(kInputs)); ++input) {
+            for (const bool stacked : {false, true})
+                QTest::addRow("%s %s %s", kLanguageCodes[language], kInputs[input].name, stacked ? "stacked" : "wide")
+                        << language << input << stacked;
+        }
+    }
+}
+
+// In every language each word's ink stays inside the drawing and clear of every other word
+// and of every shape, but for the words on the W and Q₂ of the cycle, which stay inside
+// their band; and no word is drawn so small that a projector's pupils could not read it.
+void TestDrawing::everyWordStaysInItsRoom()
+{
+    QFETCH(int, language);
+    QFETCH(int, input);
+    QFETCH(bool, stacked);
+    const QRawFont font(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 100);
+    QVERIFY(font.isValid());
+    const Drawing d = form::draw(content(kInputs[input], form::Language(language)),
+                                 stacked ? form::Arrangement::Stacked : form::Arrangement::Wide);
+    const QRectF inside(0, 0, d.width, d.height);
+    QList<QRectF> inks;
+    for (const Drawing::Label &label : d.labels) {
+        const QString text = q(label.text);
+        const QRectF ink = inkOf(font, label);
+        QVERIFY2(inside.contains(ink), qPrintable(text));
+        // The page's 344 units on a 320 px phone draw no word below 12 CSS px; wide, none
+        // below two thirds of its smallest size.
+        QVERIFY2(label.size >= (stacked ? 12 * 344.0 / 320 : 13 * 2 / 3.0), qPrintable(text + ' ' + QString::number(label.size)));
+        for (qsizetype i = 0; i < inks.size(); ++i)
+            QVERIFY2(!ink.intersects(inks[i]), qPrintable(text + " over " + q(d.labels[i].text)));
+        inks << ink;
+        for (const Drawing::Shape &shape : d.shapes) {
+            const QRectF band = boundsOf(shape);
+            if (label.paint == Drawing::Paint::Ink && band.contains(QPointF(label.x, label.y)))
+                QVERIFY2(band.contains(ink), qPrintable(text + " outside its band"));
+            else if (label.paint == Drawing::Paint::Text)
+                QVERIFY2(!ink.intersects(band), qPrintable(text + QStringLiteral(" over a shape at %1,%2").arg(band.x()).arg(band.y())));
+        }
+    }
+}
+
+QTEST_MAIN(TestDrawing)
 #include "tst_drawing.moc"
