@@ -24,7 +24,9 @@
 #             word of 300 K over 500 K, and one of the diagram in Ukrainian (the whole screen)
 #   session   log-off (wineboot --end-session) ends the program with status 0
 #   msi       msiexec installs carnot.msi, both shortcuts exist, an upgrade replaces it, and
-#             uninstalling removes everything
+#             uninstalling removes everything; each other language's carnot-<code>.msi has
+#             its language, codepage and the shortcuts' names from its PO file, and the
+#             Ukrainian one installs its Cyrillic shortcuts
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -298,7 +300,55 @@ PY
     [[ ! -e "$programs" ]] || fail "Program Files\\Carnot left behind: $(ls -A "$programs")"
     no_shortcut || fail "shortcut left behind"
     ! wine reg query 'HKLM\Software\carnot' >/dev/null 2>&1 || fail "registry key left behind"
-    echo "msi: installs, upgrades in place and uninstalls cleanly"
+
+    # Each other language's installer: its language and codepage, and its shortcuts named
+    # as its PO file translates the Czech ones, read back from the package's own table.
+    /usr/bin/python3 - "$root/windows/carnot.wxs" "$root/po" "$out" <<'PY' || fail "a translated installer"
+import os, re, subprocess, sys
+import polib
+wxs, po_dir, out = sys.argv[1:]
+czech = dict(re.findall(r'<Shortcut Id="([^"]+)" Name="([^"]+)"', open(wxs, encoding="utf-8").read()))
+assert len(czech) == 2, czech
+languages = {"sk": ("1051", "1250"), "en": ("1033", "1252"), "uk": ("1058", "1251")}
+codes = sorted(p[:-3] for p in os.listdir(po_dir) if p.endswith(".po") and p != "qps.po")
+assert codes == sorted(languages), codes
+def table(msi, name):
+    text = subprocess.run(["msiinfo", "export", msi, name], check=True, capture_output=True).stdout
+    return [line.split("\t") for line in text.decode("utf-8").replace("\r", "").split("\n")[3:] if line]
+for code in codes:
+    msi = os.path.join(out, f"carnot-{code}.msi")
+    po = polib.pofile(os.path.join(po_dir, f"{code}.po"))
+    want = {shortcut: po.find(name).msgstr for shortcut, name in czech.items()}
+    got = {row[0]: row[2] for row in table(msi, "Shortcut")}
+    assert got == want and all(want.values()), (code, got, want)
+    language, codepage = languages[code]
+    properties = dict(row[:2] for row in table(msi, "Property"))
+    assert properties["ProductLanguage"] == language, (code, properties["ProductLanguage"])
+    forced = subprocess.run(["msiinfo", "export", msi, "_ForceCodepage"], check=True, capture_output=True).stdout
+    assert forced.split(b"\r\n")[2].split(b"\t")[0] == codepage.encode(), (code, forced)
+    summary = subprocess.run(["msiinfo", "suminfo", msi], check=True, capture_output=True, text=True).stdout
+    assert f"Template: x64;{language}" in summary, (code, summary)
+    print(f"carnot-{code}.msi: {' and '.join(want.values())}")
+PY
+    # The Cyrillic names survive the codepage into the shortcuts' files: the Ukrainian
+    # installer installs and uninstalls its own shortcuts.
+    uk_names=$(/usr/bin/python3 -c 'import polib, sys; po = polib.pofile(sys.argv[1]); print(po.find("Carnot").msgstr); print(po.find("Carnot s diagramem").msgstr)' "$root/po/uk.po")
+    wine msiexec /i "$(winpath "$out/carnot-uk.msi")" /qn || fail "msiexec /i carnot-uk.msi"
+    wineserver --wait
+    while IFS= read -r name; do
+        [[ -f "$WINEPREFIX/drive_c/ProgramData/$menu/$name.lnk" \
+            || -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu/$name.lnk" ]] \
+            || fail "carnot-uk.msi made no shortcut $name.lnk: $(ls "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu")"
+    done <<<"$uk_names"
+    wine msiexec /x "$(winpath "$out/carnot-uk.msi")" /qn || fail "msiexec /x carnot-uk.msi"
+    wineserver --wait
+    [[ ! -e "$programs" ]] || fail "carnot-uk.msi left Program Files\\Carnot behind"
+    while IFS= read -r name; do
+        [[ ! -e "$WINEPREFIX/drive_c/ProgramData/$menu/$name.lnk" \
+            && ! -e "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu/$name.lnk" ]] \
+            || fail "carnot-uk.msi left $name.lnk behind"
+    done <<<"$uk_names"
+    echo "msi: installs, upgrades in place and uninstalls cleanly, in every language"
     ;;
 *)
     fail "unknown check $check"

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Writes the installer of every other language beside the Czech one, carnot-<code>.msi, in
+the way Windows installers are translated: one package per language, each with its own
+language, codepage and Start-menu shortcuts' names, the same product and UpgradeCode.
+
+    make_msi.py WXS PO_DIR OUTPUT_DIR WIXL_ARGUMENT...
+
+The folder holds what the .wxs file names (wixl finds them relative to it). Debian's wixl
+(0.101) writes its tables with no codepage and drops any string with a letter outside
+ASCII, so wixl builds each package with the Czech (ASCII) names and msibuild then sets the
+database's codepage, writes the translated names, which it stores in that codepage, and
+the summary's language.
+Needs Debian's python3-polib."""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+import polib
+
+# Each language's Windows language identifier and ANSI codepage, which holds its letters.
+LANGUAGES = {
+    "sk": (1051, 1250),
+    "en": (1033, 1252),
+    "uk": (1058, 1251),
+}
+# The pseudo-language checks layouts on screen; it has no installer.
+LEFT_OUT = {"qps"}
+
+
+def translations(po_dir):
+    for path in sorted(os.listdir(po_dir)):
+        code, extension = os.path.splitext(path)
+        if extension != ".po" or code in LEFT_OUT:
+            continue
+        if code not in LANGUAGES:
+            sys.exit(f"make_msi.py: po/{path} has no Windows language and codepage here")
+        yield code, polib.pofile(os.path.join(po_dir, path))
+
+
+def translated(po, czech):
+    entry = po.find(czech, by="msgid")
+    if entry is None or not entry.msgstr or entry.fuzzy:
+        sys.exit(f"make_msi.py: {po.fpath} does not translate \"{czech}\"")
+    return entry.msgstr
+
+
+def sql(text):
+    return "'" + text.replace("'", "''") + "'"
+
+
+def main():
+    wxs, po_dir, out = sys.argv[1:4]
+    wixl = sys.argv[4:]
+    with open(wxs, encoding="utf-8") as f:
+        source = f.read()
+    shortcuts = re.findall(r'<Shortcut Id="([^"]+)" Name="([^"]+)"', source)
+    for code, po in translations(po_dir):
+        language, codepage = LANGUAGES[code]
+        text = source.replace('Language="1029"', f'Language="{language}"') \
+                     .replace('Languages="1029"', f'Languages="{language}"')
+        msi = os.path.join(out, f"carnot-{code}.msi")
+        with tempfile.NamedTemporaryFile("w", encoding="utf-8", suffix=".wxs", dir=out, delete=False) as f:
+            f.write(text)
+        try:
+            subprocess.run(["wixl", *wixl, "-o", msi + ".new", f.name], check=True, cwd=out)
+        finally:
+            os.remove(f.name)
+        with tempfile.TemporaryDirectory() as work:
+            forced = os.path.join(work, "_ForceCodepage.idt")
+            with open(forced, "w", newline="\r\n") as f:
+                f.write(f"\n\n{codepage}\t_ForceCodepage\n")
+            subprocess.run(["msibuild", msi + ".new", "-i", forced], check=True)
+        for shortcut, czech in shortcuts:
+            name = translated(po, czech)
+            try:
+                name.encode(f"cp{codepage}")
+            except UnicodeEncodeError:
+                sys.exit(f"make_msi.py: \"{name}\" ({po.fpath}) has a letter codepage {codepage} lacks")
+            subprocess.run(["msibuild", msi + ".new", "-q",
+                            f"UPDATE Shortcut SET Name = {sql(name)} "
+                            f"WHERE Shortcut = {sql(shortcut)}"], check=True)
+        # wixl's summary names English as the package's language whatever the .wxs says;
+        # the same summary, with the package's own.
+        summary = subprocess.run(["msiinfo", "suminfo", msi + ".new"], check=True, capture_output=True,
+                                 text=True).stdout
+        fields = dict(line.split(": ", 1) for line in summary.splitlines() if ": " in line)
+        platform = fields["Template"].split(";")[0]
+        revision = fields["Revision number (UUID)"]
+        subprocess.run(["msibuild", msi + ".new", "-s", fields["Subject"], fields["Author"],
+                        f"{platform};{language}", revision], check=True)
+        os.replace(msi + ".new", msi)
+
+
+if __name__ == "__main__":
+    main()
