@@ -23,7 +23,7 @@ cmp -s "$work/carnot.exe" "$out/carnot.exe" || cp "$work/carnot.exe" "$out/carno
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/CMakeCache.txt")
 # The Czech installer, and one for each other language with its shortcuts' names
 # (windows/make_msi.py, with Debian's own Python, which has python3-polib).
-newer=$(find "$root/windows/carnot.wxs" "$root/windows/make_msi.py" "$root/po" -newer "$out/carnot.msi" 2>/dev/null || true)
+newer=$(find "$root/windows/carnot.wxs" "$root/windows/make_msi.py" "$root/windows/languages.py" "$root/po" -newer "$out/carnot.msi" 2>/dev/null || true)
 if [[ ! "$out/carnot.msi" -nt "$out/carnot.exe" || -n "$newer" ]]; then
     # wixl finds the files the installer carries relative to the .wxs file's folder.
     cp "$root/windows/carnot.wxs" "$out/carnot.wxs"

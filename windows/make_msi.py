@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the installer of every other language beside the Czech one, carnot-<code>.msi, in
 the way Windows installers are translated: one package per language, each with its own
-language, codepage and Start-menu shortcuts' names, the same product and UpgradeCode.
+language, codepage and Start-menu shortcuts' names, the same product and UpgradeCode. The
+languages are windows/languages.py's.
 
     make_msi.py WXS PO_DIR OUTPUT_DIR WIXL_ARGUMENT...
 
@@ -18,33 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-import polib
-
-# Each language's Windows language identifier and ANSI codepage, which holds its letters.
-LANGUAGES = {
-    "sk": (1051, 1250),
-    "en": (1033, 1252),
-    "uk": (1058, 1251),
-}
-# The pseudo-language checks layouts on screen; it has no installer.
-LEFT_OUT = {"qps"}
-
-
-def translations(po_dir):
-    for path in sorted(os.listdir(po_dir)):
-        code, extension = os.path.splitext(path)
-        if extension != ".po" or code in LEFT_OUT:
-            continue
-        if code not in LANGUAGES:
-            sys.exit(f"make_msi.py: po/{path} has no Windows language and codepage here")
-        yield code, polib.pofile(os.path.join(po_dir, path))
-
-
-def translated(po, czech):
-    entry = po.find(czech, by="msgid")
-    if entry is None or not entry.msgstr or entry.fuzzy:
-        sys.exit(f"make_msi.py: {po.fpath} does not translate \"{czech}\"")
-    return entry.msgstr
+from languages import CZECH, LANGUAGES, translated, translations
 
 
 def sql(text):
@@ -58,6 +33,8 @@ def main():
         source = f.read()
     shortcuts = re.findall(r'<Shortcut Id="([^"]+)" Name="([^"]+)"', source)
     for code, po in translations(po_dir):
+        if code == CZECH:
+            continue
         language, codepage = LANGUAGES[code]
         text = source.replace('Language="1029"', f'Language="{language}"') \
                      .replace('Languages="1029"', f'Languages="{language}"')

@@ -27,6 +27,8 @@
 #             uninstalling removes everything; each other language's carnot-<code>.msi has
 #             its language, codepage and the shortcuts' names from its PO file, and the
 #             Ukrainian one installs its Cyrillic shortcuts
+#   versioninfo carnot.exe's version information read back through Windows's API
+#             (versioninfo.exe): a string table per language, with the title from po/
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -349,6 +351,31 @@ PY
             || fail "carnot-uk.msi left $name.lnk behind"
     done <<<"$uk_names"
     echo "msi: installs, upgrades in place and uninstalls cleanly, in every language"
+    ;;
+versioninfo)
+    # carnot.exe's version information as Windows reads it: Czech first, then each other
+    # language with its title from its PO file, the rest the same in every language.
+    wine "$work/versioninfo.exe" "$(winpath "$out/carnot.exe")" "$(winpath "$work/versioninfo.txt")" \
+        || fail "versioninfo.exe could not read carnot.exe's version information"
+    /usr/bin/python3 - "$root/po" "$work/versioninfo.txt" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/CMakeCache.txt")" <<'PY' \
+        || fail "carnot.exe's version information"
+import os, sys
+import polib
+po_dir, read, version = sys.argv[1:]
+czech = "Účinnost Carnotova stroje"
+want = [("0405", czech)]
+for code, language in (("sk", "041b"), ("en", "0409"), ("uk", "0422")):
+    entry = polib.pofile(os.path.join(po_dir, f"{code}.po")).find(czech, msgctxt=None)
+    assert entry and entry.msgstr and entry.msgstr != czech, (code, entry)
+    want.append((language, entry.msgstr))
+got = open(read, encoding="utf-8").read().splitlines()
+print("\n".join(got))
+assert len(got) == len(want), got
+for line, (language, title) in zip(got, want):
+    assert line == (f"{language} 04b0 FileDescription={title} ProductName={title} CompanyName=carnot "
+                    f"FileVersion={version}"), (line, language, title)
+PY
+    echo "versioninfo: the title in Czech, Slovak, English and Ukrainian"
     ;;
 *)
     fail "unknown check $check"
