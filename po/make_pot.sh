@@ -2,8 +2,9 @@
 # Writes the translation template to standard output: the core's messages (form/make_pot,
 # given as the argument) followed by the menu entry's and the AppStream data's, which
 # xgettext reads from their Czech templates in packaging/, and the Start-menu shortcuts' of
-# the Windows installer. A text two of them use, the program's name, is one message. The target `pot` writes it to po/carnot.pot, and po/check.py
-# compares the two, so the output depends on nothing but the sources: no dates, no lines.
+# the Windows installer (windows/carnot.wxs). A text two of them use, the program's name,
+# is one message. The target `pot` writes it to po/carnot.pot, and po/check.py compares the
+# two, so the output depends on nothing but the sources: no dates, no lines.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d)
