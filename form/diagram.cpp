@@ -445,10 +445,19 @@ Drawing draw(const Diagram &diagram, Arrangement arrangement)
     const std::u16string heatIn = word(words::kHeatIn) + u" = 100" + percent;
     label(d, (r.flowLeft + r.splitX) / 2, r.flowTop - 10, fitted(14, heatIn, r.splitX - r.flowLeft + 8), Anchor::Middle,
           Paint::Text, heatIn);
+    // Wide, a name too long for the room takes two lines, the quantity on the second.
     const std::u16string heater = word(words::kHeater);
-    label(d, r.flowLeft - 8, r.flowTop + r.flow / 2 + 5,
-          stacked ? estimated(14, heater, r.flowLeft - 16) : fitted(14, heater, r.flowLeft - 8 - (r.cycleRight + 2)),
-          Anchor::End, Paint::Text, heater);
+    const double heaterY = r.flowTop + r.flow / 2 + 5;
+    const double heaterRoom = r.flowLeft - 8 - (r.cycleRight + 2);
+    const std::size_t heaterBreak = heater.rfind(u' ');
+    if (stacked || fitted(14, heater, heaterRoom) == 14 || heaterBreak == std::u16string::npos) {
+        label(d, r.flowLeft - 8, heaterY, stacked ? estimated(14, heater, r.flowLeft - 16) : fitted(14, heater, heaterRoom),
+              Anchor::End, Paint::Text, heater);
+    } else {
+        for (const auto &[y, line] : {std::pair{heaterY - 8, heater.substr(0, heaterBreak)},
+                                      std::pair{heaterY + 8, heater.substr(heaterBreak + 1)}})
+            label(d, r.flowLeft - 8, y, fitted(14, line, heaterRoom), Anchor::End, Paint::Text, line);
+    }
     const std::u16string workShare = word(words::kWork) + u" = " + diagram.workShare;
     label(d, (r.splitX + r.workEnd) / 2, r.flowTop - 10, fitted(14, workShare, r.workEnd - r.splitX + 8), Anchor::Middle,
           Paint::Text, workShare);
@@ -457,7 +466,7 @@ Drawing draw(const Diagram &diagram, Arrangement arrangement)
           Anchor::End, Paint::Text, heatShare);
     // Stacked, the cooler's name stands under Q₂'s arrowhead, where the narrow room has
     // space, and inside the drawing however wide Q₂ is; wide, right of the arrowhead, up to
-    // the drawing's edge.
+    // the drawing's edge, or left of it, clear of S, where a wide Q₂ leaves too little.
     const std::u16string cooler = word(words::kCooler);
     if (stacked) {
         const double size = fitted(14, cooler, d.width - 16);
@@ -466,7 +475,12 @@ Drawing draw(const Diagram &diagram, Arrangement arrangement)
               Paint::Text, cooler);
     } else {
         const double x = r.splitX + waste + 14;
-        label(d, x, r.flowZeroY + 14, fitted(14, cooler, d.width - x), Anchor::Start, Paint::Text, cooler);
+        const double right = fitted(14, cooler, d.width - x);
+        const double left = fitted(14, cooler, r.splitX - 14 - (r.axisEnd + 40));
+        if (right >= left)
+            label(d, x, r.flowZeroY + 14, right, Anchor::Start, Paint::Text, cooler);
+        else
+            label(d, r.splitX - 14, r.flowZeroY + 14, left, Anchor::End, Paint::Text, cooler);
     }
     return d;
 }
