@@ -273,8 +273,9 @@ constexpr double kStackedLine = 26;
 constexpr double kStackedSmallest = 12.0 * Drawing::kStackedWidth / 320;
 
 // A text's width at an em of `size`, from DejaVu Sans's advances as the build read them
-// from the font file. Kerning is left out: the faces' kerning only ever narrows these words.
-// A character the file lacks counts a whole em, too wide rather than over its neighbour.
+// from the font file. Kerning is left out: where a face kerns, a word comes out a fraction
+// of a character narrower or wider, which the rooms' few units of margin take. A character
+// the file lacks counts a whole em, too wide rather than over its neighbour.
 double measured(double size, std::u16string_view text)
 {
     const panel::detail::Face &face = panel::detail::kDiagram;
@@ -469,6 +470,8 @@ Drawing draw(const Diagram &diagram, Arrangement arrangement)
     // the drawing's edge, or left of it, clear of S, where a wide Q₂ leaves too little.
     const std::u16string cooler = word(words::kCooler);
     if (stacked) {
+        // Kept in by the half the old estimate gave, or the measured one where that is wider,
+        // so that the Czech name stands where it always has.
         const double size = fitted(14, cooler, d.width - 16);
         const double half = std::max(0.6 * double(cooler.size()) * 14, measured(size, cooler)) / 2;
         label(d, std::clamp(r.splitX + waste / 2, half + 8, d.width - half - 8), r.flowZeroY + 38, size, Anchor::Middle,
