@@ -32,6 +32,8 @@ def main():
     with open(wxs, encoding="utf-8") as f:
         source = f.read()
     shortcuts = re.findall(r'<Shortcut Id="([^"]+)" Name="([^"]+)"', source)
+    if not shortcuts or source.count('Language="1029"') != 1 or source.count('Languages="1029"') != 1:
+        sys.exit(f"make_msi.py: {wxs} has not the Czech product, package and shortcuts it expects")
     for code, po in translations(po_dir):
         if code == CZECH:
             continue
