@@ -36,5 +36,6 @@ set(form_sources
     ${CMAKE_CURRENT_LIST_DIR}/advances.h ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commentary.cpp ${CMAKE_CURRENT_LIST_DIR}/commentary.h
     ${CMAKE_CURRENT_LIST_DIR}/view.cpp ${CMAKE_CURRENT_LIST_DIR}/view.h
+    ${CMAKE_CURRENT_LIST_DIR}/practice.cpp ${CMAKE_CURRENT_LIST_DIR}/practice.h
     ${CMAKE_CURRENT_LIST_DIR}/translations.h ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utf.cpp ${CMAKE_CURRENT_LIST_DIR}/utf.h)
