@@ -29,7 +29,6 @@ if [[ ! "$out/carnot.msi" -nt "$out/carnot.exe" || -n "$newer" ]]; then
     cp "$root/windows/carnot.wxs" "$out/carnot.wxs"
     cp "$work/carnot.ico" "$out/carnot.ico"
     wixl_arguments=(--arch x64 -D Version="$version" -D Exe=carnot.exe -D Icon=carnot.ico)
-    (cd "$out" && wixl "${wixl_arguments[@]}" -o carnot.msi.new carnot.wxs)
     /usr/bin/python3 "$root/windows/make_msi.py" "$out/carnot.wxs" "$root/po" "$out" "${wixl_arguments[@]}"
     rm "$out/carnot.wxs" "$out/carnot.ico"
     mv "$out/carnot.msi.new" "$out/carnot.msi"

@@ -304,7 +304,7 @@ msi)
     menu="Microsoft/Windows/Start Menu/Programs"
     shortcut_exists() {
         local link
-        for link in "Carnot.lnk" "Carnot s diagramem.lnk"; do
+        for link in "Carnot.lnk" "Carnot s diagramem.lnk" "Carnot – procvičování.lnk"; do
             [[ -f "$WINEPREFIX/drive_c/ProgramData/$menu/$link" \
                 || -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu/$link" ]] || return 1
         done
@@ -320,20 +320,25 @@ msi)
     wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' \
         | grep -q 'DisplayName.*REG_SZ.*Carnot' || fail "not among the installed programs"
     cmp -s "$programs/carnot.exe" "$out/carnot.exe" || fail "installed carnot.exe differs"
-    shortcut_exists || fail "no Start-menu shortcuts Carnot and Carnot s diagramem"
-    # The second starts the program with the diagram: its arguments, UTF-16 in the link.
-    python3 - "$WINEPREFIX"/drive_c/{ProgramData,users/"$(id -un)"/AppData/Roaming}/"$menu/Carnot s diagramem.lnk" <<'PY' \
-        || fail "Carnot s diagramem does not start carnot.exe --diagram"
+    shortcut_exists || fail "no Start-menu shortcuts Carnot, Carnot s diagramem and Carnot – procvičování"
+    # The second starts the program with the diagram, the third with the practice: their
+    # arguments, UTF-16 in the links.
+    for pair in "Carnot s diagramem:--diagram" "Carnot – procvičování:--practice"; do
+        python3 - "${pair#*:}" "$WINEPREFIX"/drive_c/{ProgramData,users/"$(id -un)"/AppData/Roaming}/"$menu/${pair%%:*}.lnk" <<'PY' \
+            || fail "${pair%%:*} does not start carnot.exe ${pair#*:}"
 import os, sys
-links = [open(p, "rb").read() for p in sys.argv[1:] if os.path.exists(p)]
-sys.exit(not any("--diagram".encode("utf-16-le") in link for link in links))
+links = [open(p, "rb").read() for p in sys.argv[2:] if os.path.exists(p)]
+sys.exit(not any(sys.argv[1].encode("utf-16-le") in link for link in links))
 PY
+    done
     # A newer version upgrades in place: one product afterwards, at the new version.
     next="$work/carnot-next"
     mkdir -p "$next"
     cp "$out/carnot.exe" "$root/windows/carnot.wxs" "$next/"
     cp "$work/carnot.ico" "$next/"
-    (cd "$next" && wixl --arch x64 -D Version=99.0.0 -D Exe=carnot.exe -D Icon=carnot.ico -o carnot.msi carnot.wxs)
+    /usr/bin/python3 "$root/windows/make_msi.py" "$next/carnot.wxs" "$root/po" "$next" \
+        --arch x64 -D Version=99.0.0 -D Exe=carnot.exe -D Icon=carnot.ico
+    mv "$next/carnot.msi.new" "$next/carnot.msi"
     wine msiexec /i "$(winpath "$next/carnot.msi")" /qn || fail "msiexec /i of the newer version"
     wineserver --wait
     products=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null \
@@ -348,24 +353,29 @@ PY
     no_shortcut || fail "shortcut left behind"
     ! wine reg query 'HKLM\Software\carnot' >/dev/null 2>&1 || fail "registry key left behind"
 
-    # Each other language's installer: its language and codepage, and its shortcuts named
-    # as its PO file translates the Czech ones, read back from the package's own table.
+    # Each language's installer: its language and codepage, and its shortcuts named as its PO
+    # file translates the Czech ones (the Czech one's as the .wxs names them), read back from
+    # the package's own table.
     /usr/bin/python3 - "$root/windows/carnot.wxs" "$root/po" "$out" <<'PY' || fail "a translated installer"
 import os, re, subprocess, sys
 import polib
 wxs, po_dir, out = sys.argv[1:]
 czech = dict(re.findall(r'<Shortcut Id="([^"]+)" Name="([^"]+)"', open(wxs, encoding="utf-8").read()))
-assert len(czech) == 2, czech
-languages = {"sk": ("1051", "1250"), "en": ("1033", "1252"), "uk": ("1058", "1251")}
+assert len(czech) == 3, czech
+languages = {"cs": ("1029", "1250"), "sk": ("1051", "1250"), "en": ("1033", "1252"), "uk": ("1058", "1251")}
 codes = sorted(p[:-3] for p in os.listdir(po_dir) if p.endswith(".po") and p != "qps.po")
-assert codes == sorted(languages), codes
+assert codes == sorted(set(languages) - {"cs"}), codes
 def table(msi, name):
     text = subprocess.run(["msiinfo", "export", msi, name], check=True, capture_output=True).stdout
     return [line.split("\t") for line in text.decode("utf-8").replace("\r", "").split("\n")[3:] if line]
-for code in codes:
-    msi = os.path.join(out, f"carnot-{code}.msi")
-    po = polib.pofile(os.path.join(po_dir, f"{code}.po"))
-    want = {shortcut: po.find(name).msgstr for shortcut, name in czech.items()}
+for code in ["cs", *codes]:
+    if code == "cs":
+        msi = os.path.join(out, "carnot.msi")
+        want = czech
+    else:
+        msi = os.path.join(out, f"carnot-{code}.msi")
+        po = polib.pofile(os.path.join(po_dir, f"{code}.po"))
+        want = {shortcut: po.find(name, msgctxt=None).msgstr for shortcut, name in czech.items()}
     got = {row[0]: row[2] for row in table(msi, "Shortcut")}
     assert got == want and all(want.values()), (code, got, want)
     language, codepage = languages[code]
@@ -375,11 +385,11 @@ for code in codes:
     assert forced.split(b"\r\n")[2].split(b"\t")[0] == codepage.encode(), (code, forced)
     summary = subprocess.run(["msiinfo", "suminfo", msi], check=True, capture_output=True, text=True).stdout
     assert f"Template: x64;{language}" in summary, (code, summary)
-    print(f"carnot-{code}.msi: {' and '.join(want.values())}")
+    print(f"{os.path.basename(msi)}: {', '.join(want.values())}")
 PY
     # The Cyrillic names survive the codepage into the shortcuts' files: the Ukrainian
     # installer installs and uninstalls its own shortcuts.
-    uk_names=$(/usr/bin/python3 -c 'import polib, sys; po = polib.pofile(sys.argv[1]); print(po.find("Carnot").msgstr); print(po.find("Carnot s diagramem").msgstr)' "$root/po/uk.po")
+    uk_names=$(/usr/bin/python3 -c 'import polib, sys; po = polib.pofile(sys.argv[1]); [print(po.find(m, msgctxt=None).msgstr) for m in ("Carnot", "Carnot s diagramem", "Carnot – procvičování")]' "$root/po/uk.po")
     wine msiexec /i "$(winpath "$out/carnot-uk.msi")" /qn || fail "msiexec /i carnot-uk.msi"
     wineserver --wait
     while IFS= read -r name; do
