@@ -12,11 +12,13 @@ add_custom_command(
     DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_table.py ${CMAKE_CURRENT_LIST_DIR}/generated.py ${CMAKE_CURRENT_LIST_DIR}/words.h
             ${carnot_po}/carnot.pot ${carnot_po_files}
     COMMENT "Compiling the translations" VERBATIM)
-# The typefaces' advance widths, for laying out the translated captions: the files the
-# desktop draws with, which the page and carnot.exe carry cut down.
+# The typefaces' advance widths, for laying out the translated captions and sizing the
+# diagram's words: the files the desktop draws with, which the page and carnot.exe carry
+# cut down.
 set(carnot_truetype /usr/share/fonts/truetype)
 set(carnot_layout_fonts ${carnot_truetype}/liberation/LiberationSansNarrow-Regular.ttf
-    ${carnot_truetype}/dejavu/DejaVuSerif.ttf ${carnot_truetype}/dejavu/DejaVuSerif-Italic.ttf)
+    ${carnot_truetype}/dejavu/DejaVuSerif.ttf ${carnot_truetype}/dejavu/DejaVuSerif-Italic.ttf
+    ${carnot_truetype}/dejavu/DejaVuSans.ttf)
 add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp
     COMMAND ${CARNOT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_advances.py
