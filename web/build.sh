@@ -19,27 +19,42 @@ if [[ ! -f "$work/build.ninja" ]]; then
     emcmake cmake -S "$root/web" -B "$work" -G Ninja >"$work/configure.log" 2>&1 \
         || { cat "$work/configure.log" >&2; exit 1; }
 fi
-cmake --build "$work"          # the page's module, its generator, and the model's cases for Node.js
+cmake --build "$work"          # the page's modules, its generator, and the model's cases for Node.js
 
 mkdir -p "$out"
 page="$root/web/page"
 cp "$page/start.js" "$page/carnot.js" "$page/robots.txt" "$out/"
 rm -f "$out"/separator.js "$out"/index.*.html "$out"/index.*.css "$out"/manifest.*.webmanifest \
-    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav      # what earlier builds made
-cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$out/"
-# The WebAssembly also as a script, since a page from file:// may run scripts beside it but
-# not fetch files; the page loads it only there.
-{
-    echo "'use strict';"
-    echo "// carnot's core (web/bindings.cpp, form/, calc/) as WebAssembly, base64-encoded."
-    echo "self.carnotWasm = (() => {"
-    echo "    const text = atob('$(base64 -w0 "$work/carnot_core.wasm")');"
-    echo "    const bytes = new Uint8Array(text.length);"
-    echo "    for (let i = 0; i < text.length; ++i)"
-    echo "        bytes[i] = text.charCodeAt(i);"
-    echo "    return WebAssembly.compile(bytes);"
-    echo "})();"
-} >"$out/carnot_wasm.js"
+    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav \
+    "$out"/carnot_core*.wasm "$out"/carnot_wasm*.js      # what earlier builds made
+# One glue for every language's module: they differ in their words' table alone, so their
+# glue is the same but for the name of its own .wasm, which the page never lets it fetch
+# (carnot.js hands it the module through instantiateWasm).
+cp "$work/carnot_core.js" "$out/"
+for glue in "$work"/carnot_core.*.js; do
+    module=$(basename "$glue" .js).wasm
+    if ! sed "s/\"$module\"/\"carnot_core.wasm\"/" "$glue" | cmp -s - "$work/carnot_core.js"; then
+        echo "web/build.sh: $(basename "$glue") is not carnot_core.js: the modules no longer share their glue" >&2
+        exit 1
+    fi
+done
+# A language's module (its page names it, see below), and the same as a script, since a
+# page from file:// may run scripts beside it but not fetch files; the page loads that
+# only there.
+core() {   # module file, script file
+    cp "$work/$1" "$out/$1"
+    {
+        echo "'use strict';"
+        echo "// carnot's core (web/bindings.cpp, form/, calc/) as WebAssembly, base64-encoded."
+        echo "self.carnotWasm = (() => {"
+        echo "    const text = atob('$(base64 -w0 "$work/$1")');"
+        echo "    const bytes = new Uint8Array(text.length);"
+        echo "    for (let i = 0; i < text.length; ++i)"
+        echo "        bytes[i] = text.charCodeAt(i);"
+        echo "    return WebAssembly.compile(bytes);"
+        echo "})();"
+    } >"$out/$2"
+}
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
 # The icons of the installed page (web/make_icons.js draws them from the program's icon).
 cp "$root/web/icons/"*.png "$out/"
@@ -76,6 +91,9 @@ while read -r lang html; do
     fi
     recording=$(grep -o 'id="AUDIO1" src="[^"]*"' "$out/$html" | sed 's/.*src="\(.*\)"/\1/')
     cp "$root/resources/$recording" "$out/"
+    # The core with the language's words alone, as its page names it.
+    core "$(grep -o ' data-core="[^"]*"' "$out/$html" | sed 's/.*="\(.*\)"/\1/')" \
+         "$(grep -o ' data-core-script="[^"]*"' "$out/$html" | sed 's/.*="\(.*\)"/\1/')"
 done < <(node "$work/make_page.js" languages)
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
@@ -120,15 +138,16 @@ done < <(node "$work/make_page.js" languages)
     fonts-liberation:"Liberation Sans Narrow, in fonts.css" \
     fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css" \
     fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
-    libfast-float-dev:"fast_float, compiled into carnot_wasm.js"
+    libfast-float-dev:"fast_float, compiled into the core's WebAssembly (carnot_core*.wasm, carnot_wasm*.js)"
 
 # The service worker last: its cache is named after everything else in the folder, so a
-# page that changed in any file is a new version that replaces the old cache. The recording
-# and the diagram's style, which the page asks for only later if at all, follow the rest.
+# page that changed in any file is a new version that replaces the old cache. The recording,
+# the diagram's style and the core as a script, which the page asks for only later if at
+# all, follow the rest.
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
-later_files='\.wav$|^diagram.*\.css$'
+later_files='\.wav$|^diagram.*\.css$|^carnot_wasm.*\.js$'
 first=$(printf '%s\n' $files | grep -Ev "$later_files" | quoted)
 later=$(printf '%s\n' $files | grep -E "$later_files" | quoted)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"

@@ -89,7 +89,7 @@ test('each language\'s page speaks it: title, lang, names, error word, notes', a
             chosen: document.getElementById('language').value,
             button: document.getElementById('diagram-button').textContent,
             alternates: [...document.querySelectorAll('link[rel="alternate"]')]
-                .map((l) => `${l.hreflang} ${l.getAttribute('href').replace(/^.*\//, '')}`),
+                .map((l) => `${l.hreflang} ${new URL(l.href).pathname.slice(1) || './'}`),
         }));
         assert.deepEqual(seen, {
             lang: code,
@@ -98,7 +98,7 @@ test('each language\'s page speaks it: title, lang, names, error word, notes', a
             menu: word(code, 'Jazyk', 'page'),
             chosen: code,
             button: word(code, 'Diagram'),
-            alternates: ['cs index.html', 'sk index.sk.html', 'en index.en.html', 'uk index.uk.html', 'x-default index.html'],
+            alternates: ['cs index.html', 'sk index.sk.html', 'en index.en.html', 'uk index.uk.html', 'x-default ./'],
         }, code);
         // The installed page's names, and where it starts.
         const manifestFile = await page.getAttribute('link[rel="manifest"]', 'href');
@@ -152,25 +152,40 @@ test('the menu opens the language chosen and the address keeps the choice over a
     await slovak.context().close();
 });
 
-test('a first visit to the folder\'s address opens the browser\'s first language the page has', async () => {
+test('only the folder\'s address picks from the browser\'s languages; a language\'s own address, or one named in the address, wins', async () => {
     const cases = [
-        // browser languages (the first is the locale), page opened
-        [['sk'], 'index.sk.html', 'sk'],
-        [['de-DE', 'uk-UA', 'en'], 'index.uk.html', 'uk'],
-        [['en-GB'], 'index.en.html', 'en'],
-        [['de-DE', 'fr'], '', 'cs'],
-        [['cs-CZ', 'sk'], '', 'cs'],
+        // address opened, browser languages (the first is the locale), page shown, its language
+        ['', ['en-US'], 'index.en.html', 'en'],
+        ['', ['sk-SK'], 'index.sk.html', 'sk'],
+        ['', ['de-DE', 'uk-UA', 'en'], 'index.uk.html', 'uk'],
+        ['', ['en-GB'], 'index.en.html', 'en'],
+        ['', ['de-DE', 'fr'], '', 'cs'],
+        ['', ['cs-CZ', 'sk'], '', 'cs'],
+        // Czech's own address is Czech, whatever the browser prefers.
+        ['index.html', ['en-US'], 'index.html', 'cs'],
+        ['index.html', ['uk-UA', 'sk'], 'index.html', 'cs'],
+        ['index.sk.html', ['en-US'], 'index.sk.html', 'sk'],
+        ['index.uk.html#en', ['sk-SK'], 'index.uk.html', 'uk'],
+        // A language in the folder's address is the pupil's choice, over the browser's.
+        ['#cs', ['en-US'], '', 'cs'],
+        ['#sk&diagram', ['en-US'], 'index.sk.html', 'sk'],
+        ['#diagram', ['uk-UA'], 'index.uk.html', 'uk'],
+        // Opened as a file, index.html is Czech's address too.
+        ['file', ['en-US'], 'index.html', 'cs'],
     ];
-    for (const [languages, file, lang] of cases) {
-        const context = await browser.newContext({ locale: languages[0], extraHTTPHeaders: { 'Accept-Language': languages.join(',') } });
+    for (const [address, languages, file, lang] of cases) {
+        const name = `${address || '/'} ${languages.join()}`;
+        const context = await browser.newContext({ locale: languages[0], serviceWorkers: 'block',
+                                                   extraHTTPHeaders: { 'Accept-Language': languages.join(',') } });
         await context.addInitScript((list) => Object.defineProperty(navigator, 'languages', { get: () => list }), languages);
         const page = await context.newPage();
-        await page.goto(server.base);
-        await page.waitForFunction((l) => document.documentElement.lang === l && window.carnot?.ready, lang);
-        assert.equal(await page.evaluate(() => location.pathname.split('/').pop()), file, languages.join());
-        // Opened as a file too.
-        await page.goto(`file://${path.join(folder, 'index.html')}`);
-        await page.waitForFunction((l) => document.documentElement.lang === l && window.carnot?.ready, lang);
+        await page.goto(address === 'file' ? `file://${path.join(folder, 'index.html')}` : server.base + address);
+        // Ready, and not on its way elsewhere: a page that leaves hides itself first.
+        await page.waitForFunction(() => window.carnot?.ready && !document.documentElement.style.visibility);
+        assert.deepEqual(await page.evaluate(() => [location.pathname.split('/').pop(), document.documentElement.lang]),
+                         [file, lang], name);
+        // The address keeps what it said: a reload opens the same page.
+        assert.equal(await page.evaluate(() => location.hash), address.includes('#') ? address.slice(address.indexOf('#')) : '', name);
         await context.close();
     }
 });
@@ -208,6 +223,51 @@ test('each page loads only its own words, typeface subset, diagram style and rec
         assert.equal(await drawsItself(page, 'ї'), code === 'uk', `${code}: Cyrillic glyphs`);
         assert.equal(await drawsItself(page, 'č'), true, `${code}: Latin glyphs`);
         assert.deepEqual(page.errors, [], code);
+        await page.context().close();
+    }
+});
+
+// A language's title and the words only the core shows (the computed field's), where
+// they differ from Czech's.
+const ownWords = (code) => [['Účinnost Carnotova stroje', ''], ['CHYBA', 'result'], ['Nelze', 'result'], ['0K - Nelze', 'result']]
+    .filter(([czech, context]) => word(code, czech, context) !== czech).map(([czech, context]) => word(code, czech, context));
+// The files of the folder that a page asked for.
+const fetchedFiles = (page) => [...new Set(page.requests)]
+    .filter((file) => file && fs.existsSync(path.join(folder, file)) && fs.statSync(path.join(folder, file)).isFile());
+
+test('no file a page fetches holds another language\'s words; its core holds its own', async () => {
+    // The core's words are UTF-16 in its WebAssembly, the page's UTF-8 in its files.
+    const holds = (bytes, text) => bytes.includes(Buffer.from(text, 'utf16le')) || bytes.includes(Buffer.from(text, 'utf8'));
+    for (const code of ['cs', 'sk', 'en', 'uk']) {
+        const page = await open(pages[code]);
+        // The core's words at work: the three error words in the computed fields.
+        await page.click('#txtT1');
+        await page.keyboard.type('300');
+        await page.click('#txtT2');
+        await page.keyboard.type('500');
+        assert.equal((await texts(page))[2], word(code, 'CHYBA', 'result'), code);
+        await page.click('#diagram-button');
+        await page.waitForFunction(() => document.documentElement.dataset.diagram === 'on');
+        const fetched = fetchedFiles(page);
+        const core = fetched.filter((file) => file.endsWith('.wasm'));
+        assert.equal(core.length, 1, `${code} fetched ${core}`);
+        for (const other of ['sk', 'en', 'uk'].filter((c) => c !== code)) {
+            for (const text of ownWords(other)) {
+                const holding = fetched.filter((file) => holds(fs.readFileSync(path.join(folder, file)), text));
+                assert.deepEqual(holding, [], `${code}: "${text}" (${other})`);
+            }
+        }
+        const bytes = fs.readFileSync(path.join(folder, core[0]));
+        for (const text of code === 'cs' ? [] : ownWords(code))
+            assert.ok(holds(bytes, text), `${code}: its core lacks "${text}"`);
+        assert.deepEqual(page.errors, [], code);
+        await page.context().close();
+    }
+    // The Ukrainian word for the efficiency, in particular, reaches no page but Ukrainian.
+    for (const code of ['cs', 'uk']) {
+        const page = await open(pages[code]);
+        const fetched = fetchedFiles(page);
+        assert.equal(fetched.some((file) => holds(fs.readFileSync(path.join(folder, file)), 'ККД')), code === 'uk', code);
         await page.context().close();
     }
 });
