@@ -9,7 +9,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { launch, pageFolder, root, serve } = require('./browser.js');
+const { launch, launchProfile, pageFolder, root, serve } = require('./browser.js');
 
 const folder = pageFolder();
 let browser;
@@ -269,6 +269,40 @@ test('no file a page fetches holds another language\'s words; its core holds its
         const fetched = fetchedFiles(page);
         assert.equal(fetched.some((file) => holds(fs.readFileSync(path.join(folder, file)), 'ККД')), code === 'uk', code);
         await page.context().close();
+    }
+});
+
+test('offline, every language\'s core is kept, and a core\'s script only for the page that used it', async () => {
+    // A browser that cannot compile the WebAssembly as it streams in: the page takes its
+    // core's script instead, as a page opened as a file does.
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'carnot-profile-'));
+    const context = await launchProfile(profile, { locale: 'uk-UA' });
+    try {
+        await context.addInitScript(() => { delete WebAssembly.compileStreaming; });
+        const page = context.pages()[0] || await context.newPage();
+        await page.goto(server.base + 'index.uk.html');
+        await page.waitForFunction(() => window.carnot?.ready);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.waitForFunction(async () => !!(await caches.match('carnot_wasm.uk.js')), null, { polling: 100 });
+        const kept = await page.evaluate(async () => {
+            const cache = await caches.open((await caches.keys())[0]);
+            return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).filter((f) => f.startsWith('carnot_'));
+        });
+        const cores = fs.readdirSync(folder).filter((f) => /^carnot_core.*\.wasm$/.test(f));
+        assert.deepEqual(kept.filter((f) => f.endsWith('.wasm')).sort(), cores.sort());
+        assert.deepEqual(kept.filter((f) => f.startsWith('carnot_wasm')), ['carnot_wasm.uk.js']);
+        // Offline, the page still computes in its own words.
+        await context.setOffline(true);
+        await page.reload();
+        await page.waitForFunction(() => window.carnot?.ready);
+        await page.click('#txtT1');
+        await page.keyboard.type('300');
+        await page.click('#txtT2');
+        await page.keyboard.type('500');
+        assert.deepEqual(await texts(page), ['300', '500', word('uk', 'CHYBA', 'result')]);
+    } finally {
+        await context.close();
+        fs.rmSync(profile, { recursive: true, force: true });
     }
 });
 
