@@ -87,7 +87,7 @@ def main():
     for code in codes:
         entries = []
         if only is not None and code != only:
-            pass
+            pass   # another language's table stays empty
         elif code == "qps":
             entries = [(e.msgctxt or "", e.msgid, pseudo(e.msgid)) for e in template if shown(e)]
         elif code != "cs" and os.path.exists(f"{po_dir}/{code}.po"):

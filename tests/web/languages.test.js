@@ -184,7 +184,7 @@ test('only the folder\'s address picks from the browser\'s languages; a language
         await page.waitForFunction(() => window.carnot?.ready && !document.documentElement.style.visibility);
         assert.deepEqual(await page.evaluate(() => [location.pathname.split('/').pop(), document.documentElement.lang]),
                          [file, lang], name);
-        // The address keeps what it said: a reload opens the same page.
+        // The address keeps its words (a choice, the diagram's).
         assert.equal(await page.evaluate(() => location.hash), address.includes('#') ? address.slice(address.indexOf('#')) : '', name);
         await context.close();
     }
@@ -240,7 +240,7 @@ test('no file a page fetches holds another language\'s words; its core holds its
     const holds = (bytes, text) => bytes.includes(Buffer.from(text, 'utf16le')) || bytes.includes(Buffer.from(text, 'utf8'));
     for (const code of ['cs', 'sk', 'en', 'uk']) {
         const page = await open(pages[code]);
-        // The core's words at work: the three error words in the computed fields.
+        // The core's words at work: an error word in the computed field, and the diagram.
         await page.click('#txtT1');
         await page.keyboard.type('300');
         await page.click('#txtT2');
@@ -260,14 +260,9 @@ test('no file a page fetches holds another language\'s words; its core holds its
         const bytes = fs.readFileSync(path.join(folder, core[0]));
         for (const text of code === 'cs' ? [] : ownWords(code))
             assert.ok(holds(bytes, text), `${code}: its core lacks "${text}"`);
-        assert.deepEqual(page.errors, [], code);
-        await page.context().close();
-    }
-    // The Ukrainian word for the efficiency, in particular, reaches no page but Ukrainian.
-    for (const code of ['cs', 'uk']) {
-        const page = await open(pages[code]);
-        const fetched = fetchedFiles(page);
+        // The Ukrainian word for the efficiency, in particular, reaches no page but Ukrainian.
         assert.equal(fetched.some((file) => holds(fs.readFileSync(path.join(folder, file)), 'ККД')), code === 'uk', code);
+        assert.deepEqual(page.errors, [], code);
         await page.context().close();
     }
 });
