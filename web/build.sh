@@ -41,6 +41,9 @@ done
 # A language's module (its page names it, see below), and the same as a script, since a
 # page from file:// may run scripts beside it but not fetch files; the page loads that
 # only there.
+attribute() {   # name, file: the values of that attribute in the file
+    grep -o " $1=\"[^\"]*\"" "$2" | sed 's/.*="\(.*\)"/\1/'
+}
 core() {   # module file, script file
     cp "$work/$1" "$out/$1"
     {
@@ -92,8 +95,7 @@ while read -r lang html; do
     recording=$(grep -o 'id="AUDIO1" src="[^"]*"' "$out/$html" | sed 's/.*src="\(.*\)"/\1/')
     cp "$root/resources/$recording" "$out/"
     # The core with the language's words alone, as its page names it.
-    core "$(grep -o ' data-core="[^"]*"' "$out/$html" | sed 's/.*="\(.*\)"/\1/')" \
-         "$(grep -o ' data-core-script="[^"]*"' "$out/$html" | sed 's/.*="\(.*\)"/\1/')"
+    core "$(attribute data-core "$out/$html")" "$(attribute data-core-script "$out/$html")"
 done < <(node "$work/make_page.js" languages)
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
@@ -148,6 +150,13 @@ files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -p
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
 later_files='\.wav$|^diagram.*\.css$|^carnot_wasm.*\.js$'
+# The cores of the languages the menu offers (the alternates) go with the rest, so that the
+# menu works offline; one only for testing (the pseudo-language's) when its page asks.
+offered=$(for page in $(attribute href "$out/index.html" | grep '^index.*\.html$' | sort -u); do
+    attribute data-core "$out/$page"; done)
+for module in $(cd "$out" && ls carnot_core*.wasm); do
+    grep -qxF "$module" <<<"$offered" || later_files+="|^${module//./\\.}\$"
+done
 first=$(printf '%s\n' $files | grep -Ev "$later_files" | quoted)
 later=$(printf '%s\n' $files | grep -E "$later_files" | quoted)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"

@@ -267,7 +267,7 @@ test('no file a page fetches holds another language\'s words; its core holds its
     }
 });
 
-test('offline, every language\'s core is kept, and a core\'s script only for the page that used it', async () => {
+test('offline, the core of every language in the menu is kept, and a core\'s script only for the page that used it', async () => {
     // A browser that cannot compile the WebAssembly as it streams in: the page takes its
     // core's script instead, as a page opened as a file does.
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'carnot-profile-'));
@@ -283,8 +283,9 @@ test('offline, every language\'s core is kept, and a core\'s script only for the
             const cache = await caches.open((await caches.keys())[0]);
             return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).filter((f) => f.startsWith('carnot_'));
         });
-        const cores = fs.readdirSync(folder).filter((f) => /^carnot_core.*\.wasm$/.test(f));
-        assert.deepEqual(kept.filter((f) => f.endsWith('.wasm')).sort(), cores.sort());
+        // The menu's languages, for the menu offline; not the pseudo-language, offered nowhere.
+        assert.deepEqual(kept.filter((f) => f.endsWith('.wasm')).sort(),
+                         ['carnot_core.en.wasm', 'carnot_core.sk.wasm', 'carnot_core.uk.wasm', 'carnot_core.wasm']);
         assert.deepEqual(kept.filter((f) => f.startsWith('carnot_wasm')), ['carnot_wasm.uk.js']);
         // Offline, the page still computes in its own words.
         await context.setOffline(true);
