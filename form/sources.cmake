@@ -1,7 +1,6 @@
 # The form's sources, for every build of it: the desktop's (this folder's CMakeLists.txt),
 # the page's and the Windows program's, which are projects of their own. The translations
-# are compiled in from po/ by form/make_table.py, as a table of their own (form_table, or
-# one language's through carnot_language_table) that each build adds to form_sources.
+# are compiled in from po/ by form/make_table.py.
 get_filename_component(carnot_po "${CMAKE_CURRENT_LIST_DIR}/../po" ABSOLUTE)
 file(GLOB carnot_po_files CONFIGURE_DEPENDS "${carnot_po}/*.po")
 # Debian's own Python, which has python3-polib, whatever else is first on the PATH.
@@ -9,16 +8,17 @@ find_program(CARNOT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 set(carnot_form_dir "${CMAKE_CURRENT_LIST_DIR}")
 set(carnot_table_inputs ${CMAKE_CURRENT_LIST_DIR}/make_table.py ${CMAKE_CURRENT_LIST_DIR}/generated.py
     ${CMAKE_CURRENT_LIST_DIR}/words.h ${carnot_po}/carnot.pot ${carnot_po_files})
-# Every language's table, for the programs that speak them all.
+# Every language's table (form_table), which form_sources carries, for the programs that
+# speak them all.
+set(form_table ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp)
 add_custom_command(
-    OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
-    COMMAND ${CARNOT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_table.py
-            ${CMAKE_CURRENT_LIST_DIR}/words.h ${carnot_po} ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
+    OUTPUT ${form_table}
+    COMMAND ${CARNOT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_table.py ${CMAKE_CURRENT_LIST_DIR}/words.h ${carnot_po} ${form_table}
     DEPENDS ${carnot_table_inputs}
     COMMENT "Compiling the translations" VERBATIM)
-set(form_table ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp)
 # One language's table alone (translations.CODE.cpp), for a build that speaks only that
-# language and Czech, which is the source and always there; sets OUT to the file.
+# language and Czech, which is the source and always there, in place of form_table; sets
+# OUT to the file.
 function(carnot_language_table code out)
     set(file ${CMAKE_CURRENT_BINARY_DIR}/translations.${code}.cpp)
     add_custom_command(
@@ -50,5 +50,6 @@ set(form_sources
     ${CMAKE_CURRENT_LIST_DIR}/advances.h ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commentary.cpp ${CMAKE_CURRENT_LIST_DIR}/commentary.h
     ${CMAKE_CURRENT_LIST_DIR}/view.cpp ${CMAKE_CURRENT_LIST_DIR}/view.h
-    ${CMAKE_CURRENT_LIST_DIR}/translations.h
+    ${CMAKE_CURRENT_LIST_DIR}/practice.cpp ${CMAKE_CURRENT_LIST_DIR}/practice.h
+    ${CMAKE_CURRENT_LIST_DIR}/translations.h ${CMAKE_CURRENT_BINARY_DIR}/translations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/utf.cpp ${CMAKE_CURRENT_LIST_DIR}/utf.h)
