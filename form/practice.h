@@ -62,6 +62,8 @@ enum class Unit { Kelvin, Celsius, Percent };
 struct Quantity {
     Field field;
     Unit unit;
+
+    friend bool operator==(const Quantity &, const Quantity &) = default;
 };
 
 struct Problem {
@@ -70,11 +72,14 @@ struct Problem {
     struct Given {
         Quantity quantity;
         int tenths;    // the value as the problem states it, in tenths (η = 37,5 % → 375)
+
+        friend bool operator==(const Given &, const Given &) = default;
     };
     std::array<Given, 2> given;
     Quantity asked;
     calc::TCalcVariant variant;   // the calculator's variant that computes the answer
-    // The model's inputs, in kelvin and percent, and its result in the asked unit.
+    // The model's inputs, in kelvin and percent (the computed quantity's stays 0), and its
+    // result in the asked unit.
     double T1 = 0, T2 = 0, E = 0;
     double expected = 0;
     std::string digits;           // the model's two decimals, with a point
@@ -123,6 +128,25 @@ std::optional<double> mistaken(const Problem &problem, Mistake mistake);
 // The worked solution, line by line: the step from °C to K where one was needed, then the
 // diagram's formula line with the problem's numbers, then the step back to °C where asked.
 std::vector<std::u16string> solution(const Problem &problem, Language language);
+
+// The sentence that names a mistake in the feedback ("Zaměnili jste T₁ a T₂."); empty for
+// Mistake::None.
+std::u16string mistakeText(Mistake mistake, Language language);
+
+// The verdict on a round's points out of kMaxPoints: above 95 %, above 75 %, at least 50 %,
+// and below, each its own sentence.
+enum class Grade { Excellent, Good, Fair, Poor };
+Grade grade(int points);
+std::u16string_view verdict(int points, Language language);
+
+// The words on the buttons that switch between the calculator and the practice, for the
+// band below the calculator and the practice panel's own button.
+inline constexpr Message kPracticeButton{u"Procvičování", "practice",
+                                         "The practice: the practice panel's heading and the button under the calculator that opens it."};
+inline constexpr Message kCalculatorButton{u"Kalkulačka", "practice", "The button that goes back to the calculator."};
+
+// Every message of the practice, once each, for the translation template.
+std::span<const Message> practiceMessages();
 
 // The practice panel, at the calculator panel's size (panel's pixels, 688 × 376).
 enum class Kind {
@@ -224,13 +248,21 @@ public:
     Snapshot pasteAnswer(std::u16string_view clipboard, int caret, int selected);
     Snapshot editedAnswer(std::u16string_view text, int caret);
 
-    Snapshot checkAnswer();    // the button, or Enter in the answer field
+    // The button, or Enter in the answer field. An empty answer asks for one and uses no
+    // try; a wrong first try names the mistake it matches and asks again; a second shows the
+    // solution. The round's last problem, answered or shown, ends the round: `finished`, and
+    // the feedback closes with the points and the verdict.
+    Snapshot checkAnswer();
     Snapshot showSolution();
     Snapshot nextProblem();    // after the round's end: the next round (the next code)
 
 private:
     void startRound(std::uint32_t code);
     Snapshot finish(Snapshot s) const;
+    Snapshot restart(std::uint32_t code);   // a new round, saying an interrupted one's points
+    bool midRound() const;
+    void complete();                          // the problem answered or shown
+    std::u16string pointsText(int points) const;
 
     Language m_language;
     int m_level = 1;

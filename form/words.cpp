@@ -1,6 +1,7 @@
 #include "form/words.h"
 
 #include "form/panel.h"
+#include "form/practice.h"
 #include "form/translations.h"
 
 #include <algorithm>
@@ -149,6 +150,9 @@ std::vector<Message> collectMessages()
                              &kMissingResource, &kNoPictureMemory, &kNoTypeface, &kPageDescription,
                              &kShortName, &kAppDescription, &kEnded, &kEndedTitle, &kLanguage, &kCommentary})
         add(*m);
+    // The practice's words, from the practice itself.
+    for (const Message &m : practice::practiceMessages())
+        add(m);
     return all;
 }
 
