@@ -5,6 +5,7 @@
 #include "toolkit/typefaces.h"
 #include "ui/Diagram.h"
 #include "ui/Main.h"
+#include "ui/Practice.h"
 #include "ui/language.h"
 
 #include <QApplication>
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +54,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "carnot", error.c_str());
         return 2;
     }
+    const std::optional<ui::PracticeRequest> practiceAsked = ui::choosePractice(arguments, error);
+    if (!practiceAsked) {
+        std::fprintf(stderr, "%s: %s\n", argc > 0 ? argv[0] : "carnot", error.c_str());
+        return 2;
+    }
 
     app::SystemEnd::catchSignals();
     preferXWaylandInWaylandSessions();
@@ -77,6 +85,31 @@ int main(int argc, char *argv[])
             Form1.showDiagram();
             Form2.setDiagram(Form1.diagram(), Form1.captionHeight(),
                              QSize(form::Drawing::kWidth, form::Drawing::kHeight));
+        }
+        // Asked for, the practice panel takes the calculator's place, and the two swap
+        // there: the one shown is the backdrop's calculator, which it keeps in front.
+        std::unique_ptr<ui::TPractice> practice;
+        std::unique_ptr<ui::PracticeLauncher> launcher;
+        if (practiceAsked->asked) {
+            practice = std::make_unique<ui::TPractice>(host, std::random_device{}(), practiceAsked->code, &Form2);
+            launcher = std::make_unique<ui::PracticeLauncher>(host, *language, &Form1, Form1.captionHeight());
+            const auto swap = [&Form2](QWidget *from, QWidget *to) {
+                to->move(from->pos());
+                Form2.setCalculator(to);
+                Form2.FormActivate();
+                from->hide();
+            };
+            practice->onCalculator = [&, swap] {
+                swap(practice.get(), &Form1);
+                launcher->setWanted(true);
+            };
+            launcher->onPractice = [&, swap] {
+                launcher->setWanted(false);
+                if (QWidget *diagram = Form1.diagram())
+                    diagram->hide();
+                swap(&Form1, practice.get());
+            };
+            Form2.setCalculator(practice.get());
         }
         // A signal or the session's end asks the calculator to close, as Alt+F4 does; its
         // close query ends the program.

@@ -1,5 +1,7 @@
 #include "toolkit/host.h"
 
+#include "toolkit/bell.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -21,6 +23,7 @@ Host Host::standard()
     };
     host.playSound = [](QByteArrayView) {};
     host.stopSound = [] {};
+    host.chime = ringBell;
     return host;
 }
 

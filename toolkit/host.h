@@ -18,6 +18,9 @@ struct Host {
     std::function<void(QWidget *window, const QString &message)> showError;
     std::function<void(QByteArrayView wav)> playSound;
     std::function<void()> stopSound;
+    // A short tone of a pitch, length and volume of the program's own (a right answer's
+    // chime); unset, nothing sounds.
+    std::function<void(int hertz, int milliseconds, int percent)> chime;
     // The pupil's language, in which error boxes speak.
     form::Language language = form::Language::Czech;
 

@@ -25,12 +25,12 @@ mkdir -p "$out"
 page="$root/web/page"
 cp "$page/start.js" "$page/carnot.js" "$page/robots.txt" "$out/"
 rm -f "$out"/separator.js "$out"/index.*.html "$out"/index.*.css "$out"/manifest.*.webmanifest \
-    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav \
+    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav "$out"/practice* \
     "$out"/carnot_core*.wasm "$out"/carnot_wasm*.js      # what earlier builds made
+cp "$work/carnot_core.js" "$work/carnot_practice.js" "$work/carnot_practice.wasm" "$out/"
 # One glue for every language's module: they differ in their words' table alone, so their
 # glue is the same but for the name of its own .wasm, which the page never lets it fetch
 # (carnot.js hands it the module through instantiateWasm).
-cp "$work/carnot_core.js" "$out/"
 for glue in "$work"/carnot_core.*.js; do
     module=$(basename "$glue" .js).wasm
     if ! sed "s/\"$module\"/\"carnot_core.wasm\"/" "$glue" | cmp -s - "$work/carnot_core.js"; then
@@ -38,25 +38,27 @@ for glue in "$work"/carnot_core.*.js; do
         exit 1
     fi
 done
-# A language's module (its page names it, see below), and the same as a script, since a
-# page from file:// may run scripts beside it but not fetch files; the page loads that
-# only there.
+# The WebAssembly also as a script, since a page from file:// may run scripts beside it but
+# not fetch files; the page loads it only there. The practice panel's module likewise.
+wasm_script() {   # module, global, what it holds
+    echo "'use strict';"
+    echo "// carnot's $3 as WebAssembly, base64-encoded."
+    echo "self.$2 = (() => {"
+    echo "    const text = atob('$(base64 -w0 "$work/$1.wasm")');"
+    echo "    const bytes = new Uint8Array(text.length);"
+    echo "    for (let i = 0; i < text.length; ++i)"
+    echo "        bytes[i] = text.charCodeAt(i);"
+    echo "    return WebAssembly.compile(bytes);"
+    echo "})();"
+}
+wasm_script carnot_practice carnotPracticeWasm "practice (web/practice_bindings.cpp, form/, calc/)" >"$out/carnot_practice_wasm.js"
 attribute() {   # name, file: the values of that attribute in the file
     grep -o " $1=\"[^\"]*\"" "$2" | sed 's/.*="\(.*\)"/\1/'
 }
+# A language's module (its page names it, see below), and the same as a script.
 core() {   # module file, script file
     cp "$work/$1" "$out/$1"
-    {
-        echo "'use strict';"
-        echo "// carnot's core (web/bindings.cpp, form/, calc/) as WebAssembly, base64-encoded."
-        echo "self.carnotWasm = (() => {"
-        echo "    const text = atob('$(base64 -w0 "$work/$1")');"
-        echo "    const bytes = new Uint8Array(text.length);"
-        echo "    for (let i = 0; i < text.length; ++i)"
-        echo "        bytes[i] = text.charCodeAt(i);"
-        echo "    return WebAssembly.compile(bytes);"
-        echo "})();"
-    } >"$out/$2"
+    wasm_script "${1%.wasm}" carnotWasm "core (web/bindings.cpp, form/, calc/)" >"$out/$2"
 }
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
 # The icons of the installed page (web/make_icons.js draws them from the program's icon).
@@ -133,23 +135,45 @@ while read -r lang html; do
     cat "$work/$file.font" >>"$out/$file"
 done < <(node "$work/make_page.js" languages)
 
+# The practice panel's glue and style, which the page loads only when the pupil asks for
+# practice: the glue with the panel's rows written in, in the page's language. The style:
+# its rows' places from the core, then its own typeface as "Carnot Practice", Liberation Sans
+# Narrow cut to every letter a problem or its feedback may hold in the language (its
+# alphabet, Greek for η, the dashes, arrows and signs of a formula), and as "Carnot Practice
+# Sub" DejaVu Sans's subscript digits and the dot of a product, which the narrow face lacks.
+practice_sub="U+2080-2089,U+22C5,U+2009,U+202F"
+while read -r lang html; do
+    own=""
+    [[ $lang == cs ]] || own=.$lang
+    fill "$page/practice.js" "$out/practice$own.js" "$lang"
+    file=practice$own.css
+    ranges="U+0020-007E,U+00A0-024F,U+0391-03C9,U+2010-2027,U+2190-2193,U+2212,U+2248,U+2260-2265"
+    [[ $lang != uk ]] || ranges+=",U+0400-04FF"
+    if [[ ! "$work/$file.font" -nt "$root/web/build.sh" || "$(cat "$work/$file.ranges" 2>/dev/null)" != "$ranges" ]]; then {
+        subset "$fonts/liberation/LiberationSansNarrow-Regular.ttf" "$ranges" "Carnot Practice" normal "practice-$lang"
+        subset "$fonts/dejavu/DejaVuSans.ttf" "$practice_sub" "Carnot Practice Sub" normal "practice-sub-$lang"
+    } >"$work/$file.font" && echo "$ranges" >"$work/$file.ranges"; fi
+    fill "$page/practice.css" "$out/$file" "$lang"
+    cat "$work/$file.font" >>"$out/$file"
+done < <(node "$work/make_page.js" languages)
+
 # What the folder carries of others' work, with their terms: the typefaces travel in
 # fonts.css and diagram.css, and fast_float's reader is compiled into the WebAssembly. Boost adds only
 # compiled code, which its licence does not ask to carry a notice.
 "$root/scripts/notice.sh" "$out" It \
-    fonts-liberation:"Liberation Sans Narrow, in fonts.css" \
-    fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css" \
+    fonts-liberation:"Liberation Sans Narrow, in fonts.css and practice.css" \
+    fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css and practice.css" \
     fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
     libfast-float-dev:"fast_float, compiled into the core's WebAssembly (carnot_core*.wasm, carnot_wasm*.js)"
 
 # The service worker last: its cache is named after everything else in the folder, so a
 # page that changed in any file is a new version that replaces the old cache. The recording,
-# the diagram's style and the core as a script, which the page asks for only later if at
-# all, follow the rest.
+# the diagram's style, the practice's files and the core as a script, which the page asks
+# for only later if at all, follow the rest.
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
-later_files='\.wav$|^diagram.*\.css$|^carnot_wasm.*\.js$'
+later_files='\.wav$|^diagram.*\.css$|^practice.*\.(css|js)$|^carnot_practice|^carnot_wasm.*\.js$'
 # The cores of the languages the menu offers (the alternates) go with the rest, so that the
 # menu works offline; one only for testing (the pseudo-language's) when its page asks.
 offered=$(for page in $(attribute href "$out/index.html" | grep '^index.*\.html$' | sort -u); do

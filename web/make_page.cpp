@@ -73,6 +73,9 @@
 #include <string>
 #include <vector>
 
+// The practice panel's directives, {{practice WHAT}} (web/make_page_practice.cpp).
+std::string practiceDirective(form::Language language, const std::vector<std::string> &words, const std::string &indent);
+
 namespace {
 
 using namespace form::panel;
@@ -575,6 +578,8 @@ public:
             return std::to_string(form::Drawing::kHeight);
         if (what == "paints")
             return paints();
+        if (what == "practice")
+            return practiceDirective(m_language, words, indent);
         if (what == "style") {
             if (m_language == Language::Czech)
                 return {};

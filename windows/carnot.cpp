@@ -5,13 +5,17 @@
 #include "form/words.h"
 #include "windows/Main.h"
 #include "windows/Pozadi.h"
+#include "windows/Practice.h"
 #include "windows/platform.h"
 
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +25,8 @@ namespace {
 struct Options {
     bool diagram = false;
     std::optional<form::Language> language;   // --lang=sk; a value that is none of ours is ignored
+    bool practice = false;                     // --practice, or --practice=4821 with a class code
+    std::optional<std::uint32_t> code;         // a code that is not one (letters, too long) is ignored
 };
 
 // The command line's options. Without arguments shell32, which splits them, stays unloaded:
@@ -43,10 +49,17 @@ Options options(const wchar_t *arguments)
     int count = 0;
     LPWSTR *argv = split(GetCommandLineW(), &count);
     constexpr std::wstring_view lang = L"--lang=";
+    constexpr std::wstring_view practice = L"--practice=";
     for (int i = 1; argv && i < count; ++i) {
         const std::wstring_view argument = argv[i];
         if (argument == L"--diagram") {
             found.diagram = true;
+        } else if (argument == L"--practice") {
+            found.practice = true;
+        } else if (argument.substr(0, practice.size()) == practice) {
+            found.practice = true;
+            const std::wstring_view value = argument.substr(practice.size());
+            found.code = form::practice::Session::parseCode(std::u16string(value.begin(), value.end()));
         } else if (argument.substr(0, lang.size()) == lang) {
             // A language tag is ASCII; anything else names none of ours.
             const std::wstring_view value = argument.substr(lang.size());
@@ -118,11 +131,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int)
         calculator.OnCue = [](std::u16string_view words) { backdrop.showCue(words); };
         if (asked.diagram)
             backdrop.showDiagram();
+        // Practice, when asked for, in the calculator's place; without a class code the round
+        // draws its own.
+        static std::unique_ptr<TPractice> practice;
+        if (asked.practice)
+            practice = std::make_unique<TPractice>(calculator.handle(), language, std::random_device{}(), asked.code);
         backdrop.show();
 
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            // The dialog manager gives the calculator Tab, Shift+Tab and the radio group.
+            // The dialog manager gives the calculator Tab, Shift+Tab and the radio group, and
+            // the practice's controls, which stand in the calculator's window, as well.
             if (IsWindow(calculator.handle()) && IsDialogMessageW(calculator.handle(), &message))
                 continue;
             TranslateMessage(&message);

@@ -16,6 +16,14 @@
 //   161           its hidden STATIC child holding the diagram's description
 //   200-299       a hidden STATIC per caption, in the order they are painted: its text the
 //                 caption's, its place the box of the ink the caption leaves
+//   300           the practice panel (carnot.exe --practice), a child of the calculator window
+//   301-304       its levels rbLevel1 … rbLevel4 (BUTTON, BS_AUTORADIOBUTTON; the first WS_GROUP)
+//   311, 312      its fields txtCode and txtAnswer (EDIT), each after the STATIC naming it
+//   321-324       its buttons btnCalculator, btnCheck, btnSolution, btnNext (BUTTON)
+//   331-338       its STATICs lblHeading, lblCode, lblCounter, lblPoints, lblProblem,
+//                 lblAnswer, lblUnit, lblFeedback
+//   340           zero-size STATIC holding the practice's last announcement (a polite live region)
+//   350           the backdrop's BUTTON "Procvičování" below the calculator, which returns to it
 // Their names and descriptions are the core's description of the panel, in the pupil's language.
 namespace ids {
 
@@ -36,5 +44,26 @@ inline constexpr int commentary = 150;
 inline constexpr int diagram = 160;
 inline constexpr int diagramDescription = 161;
 inline constexpr int firstCaption = 200;
+
+namespace practice {
+inline constexpr int panel = 300;
+inline constexpr int rbLevel1 = 301;   // … rbLevel4 = 304
+inline constexpr int txtCode = 311;
+inline constexpr int txtAnswer = 312;
+inline constexpr int btnCalculator = 321;
+inline constexpr int btnCheck = 322;
+inline constexpr int btnSolution = 323;
+inline constexpr int btnNext = 324;
+inline constexpr int lblHeading = 331;
+inline constexpr int lblCode = 332;
+inline constexpr int lblCounter = 333;
+inline constexpr int lblPoints = 334;
+inline constexpr int lblProblem = 335;
+inline constexpr int lblAnswer = 336;
+inline constexpr int lblUnit = 337;
+inline constexpr int lblFeedback = 338;
+inline constexpr int announcer = 340;
+inline constexpr int btnPractice = 350;
+} // namespace practice
 
 } // namespace ids

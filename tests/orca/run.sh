@@ -8,6 +8,8 @@
 #                                   chosen the WAY a pupil chooses it: "--lang" (carnot
 #                                   --lang=CODE) or "LANGUAGE" (LANGUAGE=CODE carnot)
 #   run.sh speech-name CARNOT CODE  Orca reading T₁'s name in that language (LANGUAGE=CODE)
+#   run.sh practice CARNOT CODE     the practice panel's names and feedback over AT-SPI, in
+#                                   the language CODE (carnot --practice=4821 --lang=CODE)
 #   run.sh events TST_ACCESSIBILITY the Qt-level tests that need Qt's accessibility on
 # ORCA_DEBUG=1 keeps the folder with Orca's debug log, the speech and the program's output.
 set -uo pipefail
@@ -88,6 +90,14 @@ speech-name)
     LANGUAGE=$code "$program" >"$work/carnot.log" 2>&1 &
     carnot_pid=$!
     timeout 150 "$python" "$here/speech_name.py" "$code" "$here/../../po/$code.po" "$work/said.txt"
+    ;;
+practice)
+    code=$3
+    "$program" --practice=4821 --lang="$code" >"$work/carnot.log" 2>&1 &
+    carnot_pid=$!
+    po=-
+    [[ "$code" != cs ]] && po="$here/../../po/$code.po"
+    timeout 150 "$python" "$here/practice_names.py" "$code" "$po"
     ;;
 events)
     "$program" "${@:3}"

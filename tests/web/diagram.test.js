@@ -299,10 +299,13 @@ test('#diagram opens the page with the diagram on; the button turns it off and o
     await page.waitForFunction(() => window.carnot && window.carnot.ready);
     assert.deepEqual(await state(), { pressed: 'false', hash: '', shown: false });
 
-    // By keyboard: after the panel's last control come the language menu and the button.
+    // By keyboard: after the panel's last control come the language menu, the practice
+    // button and the diagram's button.
     await page.focus('#Image5');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'language');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'practice-button');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'diagram-button');
     await page.keyboard.press('Space');

@@ -11,6 +11,12 @@
 #             with keys and clicks as real input and the tones counted as X bells by the
 #             native counter (its path as the last argument); CARNOT_BEHAVIOUR_TABLE,
 #             CARNOT_BEHAVIOUR_TRACE and CARNOT_BEHAVIOUR_DESKTOP as behaviour.exe says
+#   practice  carnot.exe --practice by tst_practice.exe: a round of class code 4821 with real
+#             keys, the levels and the code, the way back to the calculator and again; the
+#             tones told apart by the native counter (its path as the last argument) from
+#             Wine's log of MessageBeep; then a screenshot of the practice in Czech and in
+#             English with the feedback of a wrong answer (practice-cs.png, practice-en.png
+#             in the mingw build folder's screenshots)
 #   keys      real X key events (xdotool) on the Czech layout: digits typed with Shift, dead
 #             keys refused
 #   look      a screenshot of carnot.exe against one of the desktop program (its path as the
@@ -113,6 +119,45 @@ behaviour)
     kill "$counter" 2>/dev/null || true
     tr -d '\r' <"$work/behaviour.txt"
     [[ $status == 0 ]] || fail "behaviour: $status scenarios failed"
+    ;;
+practice)
+    [[ -n "$native" ]] || fail "practice needs the bell counter"
+    # Wine's log of every MessageBeep with its sound, which tells the counter what rang.
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBeep /f >/dev/null 2>&1
+    bells="$work/practice-bells.txt"
+    log="$work/practice-relay.log"
+    rm -f "$bells"
+    : >"$log"
+    "$native" "$bells" "$log" &
+    counter=$!
+    for i in $(seq 1 100); do
+        [[ -s "$bells" ]] && break
+        sleep 0.1
+    done
+    [[ -s "$bells" ]] || fail "the bell counter did not start"
+    status=0
+    WINEDEBUG=+relay wine "$work/tst_practice.exe" "$(winpath "$out/carnot.exe")" "$(winpath "$bells")" \
+        >"$work/practice.txt" 2>"$log" || status=$?
+    kill "$counter" 2>/dev/null || true
+    tr -d '\r' <"$work/practice.txt"
+    [[ $status == 0 ]] || fail "practice: $status checks failed"
+    shots="$work/screenshots"
+    mkdir -p "$shots"
+    for code in cs en; do
+        wine "$out/carnot.exe" --practice=4821 --lang=$code &
+        app=$!
+        wait_for_calculator
+        # Level 1's first answer wrong: the panel with its feedback.
+        wine "$work/tst_practice.exe" --wrong-answer || fail "practice in $code showed no feedback"
+        sleep 1
+        xwd -root -silent >"$shots/practice-$code.xwd"
+        python3 "$here/look.py" --png "$shots/practice-$code.xwd" "$shots/practice-$code.png" \
+            || fail "practice in $code: no panel on the screenshot"
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+        wineserver --wait
+    done
+    echo "practice: screenshots in $shots/practice-cs.png and practice-en.png"
     ;;
 keys)
     setxkbmap cz

@@ -100,13 +100,22 @@ done
 # The main entry's command, and its action's, which shows the diagram as well.
 exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop")
 [[ -x "$root/usr/bin/${exec_line%% *}" ]] || fail "Exec=$exec_line is not the installed program"
-grep -qx 'Actions=diagram;' "$desktop" || fail "the entry offers no action with the diagram"
+grep -qx 'Actions=diagram;practice;' "$desktop" || fail "the entry offers no actions with the diagram and the practice"
 action_exec=$(sed -n '/^\[Desktop Action diagram\]/,/^\[/s/^Exec=//p' "$desktop")
 action_name=$(sed -n '/^\[Desktop Action diagram\]/,/^\[/s/^Name=//p' "$desktop")
 [[ "$action_exec" == "$exec_line --diagram" ]] || fail "the action runs '$action_exec'"
 [[ "$action_name" == "Carnot s diagramem" ]] || fail "the action is called '$action_name'"
+practice_exec=$(sed -n '/^\[Desktop Action practice\]/,/^\[/s/^Exec=//p' "$desktop")
+practice_name=$(sed -n '/^\[Desktop Action practice\]/,/^\[/s/^Name=//p' "$desktop")
+[[ "$practice_exec" == "$exec_line --practice" ]] || fail "the practice action runs '$practice_exec'"
+[[ "$practice_name" == "Carnot – procvičování" ]] || fail "the practice action is called '$practice_name'"
+for code in sk en uk; do
+    sed -n '/^\[Desktop Action practice\]/,/^\[/p' "$desktop" | grep -q "^Name\[$code\]=" \
+        || fail "the practice action has no name in '$code'"
+done
 for page in usr/share/man/man1/carnot.1.gz usr/share/man/cs/man1/carnot.1.gz; do
     zcat "$root/$page" | grep -qF -- '\-\-diagram' || fail "/$page does not describe --diagram"
+    zcat "$root/$page" | grep -qF -- '\-\-practice' || fail "/$page does not describe --practice"
 done
 
 # Started as the menu starts it, with the installed files first on the paths: the calculator
@@ -146,4 +155,6 @@ run_as_the_menu_does() {   # COMMAND EXPECTED_POSITION (empty: anywhere)
 }
 run_as_the_menu_does "$exec_line" 296,324
 run_as_the_menu_does "$action_exec" ""
-echo "the installed program started, from the entry and from its action, showed the calculator and exited 0 on Alt+F4"
+# The practice panel stands where the calculator would.
+run_as_the_menu_does "$practice_exec" 296,324
+echo "the installed program started, from the entry and from its actions, showed the calculator and exited 0 on Alt+F4"

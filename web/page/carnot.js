@@ -22,6 +22,10 @@
     // The page's own functions, here so that tests can watch them (count the tones).
     // lastShown: when the fields last showed the core's answer (the benchmark reads it).
     const page = (window.carnot = { tone, ready: false, ended: false, lastShown: 0 });
+    // Resolves once the core is there and has taken what was typed into the calculator: the
+    // practice panel's glue (practice.js) takes the rest then.
+    let coreReady;
+    page.core = new Promise((resolve) => { coreReady = resolve; });
 
     let core = null;
     let view = null;           // the core's form::View
@@ -259,6 +263,43 @@
         const offered = new Set([...languageMenu.options].map((o) => o.value));
         const words = [code, ...addressWords().filter((w) => !offered.has(w))];
         location.assign(link.getAttribute('href') + `#${words.join('&')}`);
+    }
+
+    // Practice takes the panel's place on request: the band's button, or an address with
+    // "procvicovani" (or "procvicovani=4821", a class code). Its glue (practice.js) and its
+    // style load when first asked for; an address that asks for it had the style loaded
+    // before the first frame (hold.js).
+    const practiceButton = $('practice-button');
+    const practiceWord = /^procvicovani(=|$)/;
+    let practiceLoad = null;
+    function practise(on, moveFocus) {
+        if (page.ended || (!on && !practiceLoad))
+            return;
+        const { style, script } = practiceButton.dataset;
+        practiceLoad = practiceLoad || Promise.all([
+            document.querySelector(`link[href="${style}"]`) ? true : new Promise((resolve, reject) => {
+                const link = document.createElement('link');
+                link.rel = 'stylesheet';
+                link.href = style;
+                link.onload = resolve;
+                link.onerror = () => {
+                    link.remove();
+                    reject();
+                };
+                document.head.append(link);
+            }),
+            new Promise((resolve, reject) => {
+                const element = document.createElement('script');
+                element.src = script;
+                element.onload = resolve;
+                element.onerror = () => {
+                    element.remove();
+                    reject();
+                };
+                document.head.append(element);
+            }),
+        ]);
+        practiceLoad.then(() => window.carnotPractice.show(on, moveFocus), () => { practiceLoad = null; });
     }
 
     function selection(field) {
@@ -745,6 +786,8 @@
         diagramButton.addEventListener('click', () => showDiagram(!diagramOn));
         window.addEventListener('hashchange', () => showDiagram(addressWords().includes('diagram')));
         languageMenu.addEventListener('change', chooseLanguage);
+        practiceButton.addEventListener('click', () => practise(practiceButton.getAttribute('aria-pressed') !== 'true', true));
+        window.addEventListener('hashchange', () => practise(addressWords().some((w) => practiceWord.test(w))));
         stackedDiagram.addEventListener('change', () => {
             if (view && shown.drawing) {
                 view.showDiagram(stackedDiagram.matches);
@@ -780,9 +823,13 @@
         if (diagramOn)
             view.showDiagram(stackedDiagram.matches);
         opening = shown = JSON.parse(view.snapshot());
-        // From here on the glue hears every event itself.
+        // From here on the glue hears every event itself. What was typed into the practice
+        // panel stays held for its own glue (practice.js), which hands it to the core.
         held.on = false;
-        const events = held.events.splice(0);
+        const all = held.events.splice(0);
+        const practising = (e) => Boolean($(e.target)?.closest('#practice'));
+        held.events.push(...all.filter(practising));
+        const events = all.filter((e) => !practising(e));
         // A variant the browser restored (back and forward) with no change heard.
         const checked = radios.find((r) => r.checked);
         if (!events.some((e) => e.type === 'change') && checked !== radios[0])
@@ -790,6 +837,7 @@
         replay(events);
         page.ready = true;
         page.readyAt = performance.now();
+        coreReady(core);
         document.documentElement.dataset.ready = 'true';
         if (document.readyState === 'complete')
             keepOffline();
@@ -804,6 +852,8 @@
     wire();
     if (addressWords().includes('diagram'))
         showDiagram(true);
+    if (addressWords().some((w) => practiceWord.test(w)))
+        practise(true);
     document.documentElement.dataset.wired = 'true';
     // The core's start, and its arrival (see startCore), each in a task of its own: the
     // page's thread is never held for long at a time while the pupil may already be typing.
@@ -817,9 +867,11 @@
         if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
             return;
         navigator.serviceWorker.register('sw.js').catch(() => {});
-        // The rest is this page's own: its recording and the diagram's style; and the script
-        // its core came in, where it came so (start.js), at once, since it is here already.
-        const rest = [commentary.getAttribute('src'), diagramButton.dataset.style];
+        // The rest is this page's own: its recording, the diagram's style and the practice's
+        // files; and the script its core came in, where it came so (start.js), at once, since
+        // it is here already.
+        const rest = [commentary.getAttribute('src'), diagramButton.dataset.style, practiceButton.dataset.style,
+                      practiceButton.dataset.script, 'carnot_practice.js', 'carnot_practice.wasm'];
         navigator.serviceWorker.ready.then((registration) => {
             registration.active?.postMessage({ cache: [self.carnotCoreFile] });
             setTimeout(() => registration.active?.postMessage({ cache: rest }), 3000);

@@ -45,9 +45,11 @@
     let key = -1;                  // the held keydown whose beforeinput may follow
     let tab = false;               // a Tab is moving the focus
     let composition = null;        // the start of a composition: its caret stands for all of it
+    // The practice panel's fields stay held until its own glue is there (practice.js).
+    held.practice = true;
     function hold(event) {
         const target = event.target;
-        if (!held.on)
+        if (!held.on && !(held.practice && target.closest?.('#practice')))
             return;
         if (event.type === 'keydown' && event.key === 'Tab') {
             tab = true;
@@ -111,4 +113,18 @@
     }
     for (const type of ['keydown', 'beforeinput', 'input', 'compositionstart', 'compositionend', 'change', 'focus'])
         addEventListener(type, hold, true);
+})();
+// An address that asks for practice ("#procvicovani", "#sk&procvicovani=4821") shows the
+// practice panel in the calculator's place from the first frame: its style, which the page
+// otherwise loads only when asked for, holds that frame back until it is there.
+(() => {
+    if (!location.hash.slice(1).split('&').some((word) => /^procvicovani(=|$)/.test(word)))
+        return;
+    const root = document.documentElement;
+    root.dataset.practice = '';
+    const link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = root.dataset.language === 'cs' ? 'practice.css' : `practice.${root.dataset.language}.css`;
+    link.setAttribute('blocking', 'render');
+    document.head.append(link);
 })();

@@ -68,6 +68,8 @@
     };
     if (document.visibilityState === 'hidden' || (title.complete && !title.naturalWidth))
         once();
+    else if ('practice' in document.documentElement.dataset)
+        requestAnimationFrame(() => setTimeout(once));   // the practice panel hides the title
     else if (self.PerformanceObserver && PerformanceObserver.supportedEntryTypes?.includes('element'))
         new PerformanceObserver(shown).observe({ type: 'element', buffered: true });
     else if (title.complete)
