@@ -58,8 +58,9 @@ def pseudo(text):
 
 def shown(entry):
     """Whether the program shows the message. The core's messages come without a source
-    reference (form/make_pot writes none); those with one are the menu entry's and the
-    AppStream data's, which xgettext took from packaging/ and the program never shows."""
+    reference (form/make_pot writes none); those with one are the menu entry's, the
+    AppStream data's and the Windows installer's, which xgettext took from packaging/ and
+    windows/carnot.wxs and the program never shows."""
     return not entry.obsolete and not entry.occurrences
 
 

@@ -28,11 +28,13 @@ function(carnot_language_table code out)
         COMMENT "Compiling the translations of ${code}" VERBATIM)
     set(${out} ${file} PARENT_SCOPE)
 endfunction()
-# The typefaces' advance widths, for laying out the translated captions: the files the
-# desktop draws with, which the page and carnot.exe carry cut down.
+# The typefaces' advance widths, for laying out the translated captions and sizing the
+# diagram's words: the files the desktop draws with, which the page and carnot.exe carry
+# cut down.
 set(carnot_truetype /usr/share/fonts/truetype)
 set(carnot_layout_fonts ${carnot_truetype}/liberation/LiberationSansNarrow-Regular.ttf
-    ${carnot_truetype}/dejavu/DejaVuSerif.ttf ${carnot_truetype}/dejavu/DejaVuSerif-Italic.ttf)
+    ${carnot_truetype}/dejavu/DejaVuSerif.ttf ${carnot_truetype}/dejavu/DejaVuSerif-Italic.ttf
+    ${carnot_truetype}/dejavu/DejaVuSans.ttf)
 add_custom_command(
     OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/advances.cpp
     COMMAND ${CARNOT_PYTHON} ${CMAKE_CURRENT_LIST_DIR}/make_advances.py
