@@ -23,7 +23,8 @@
 //   {{word NAME}}               one of the page's words (form::words), e.g. kPageDescription;
 //                               kEndedTitle comes with the title filled in
 //   {{file KIND}}               the language's own file of a kind: page, style, manifest,
-//                               fonts, diagram (its typefaces' subsets and the diagram's style)
+//                               fonts, diagram (its typefaces' subsets and the diagram's style),
+//                               core, corescript (the core's WebAssembly with its words)
 //   {{style}}                   the link to the language's own style (none for Czech, whose
 //                               places are carnot.css's)
 //   {{alternates}}              the links to the page in every offered language
@@ -408,6 +409,12 @@ public:
             return narrowSubset(m_language).file;
         if (kind == "diagram")
             return diagramSubset(m_language).file;
+        // The core's WebAssembly with this language's words alone, and the same as a script
+        // for a page opened as a file.
+        if (kind == "core")
+            return fileName("carnot_core", ".wasm", m_language);
+        if (kind == "corescript")
+            return fileName("carnot_wasm", ".js", m_language);
         throw std::runtime_error("no file of kind " + std::string(kind));
     }
 
@@ -616,8 +623,10 @@ public:
                     lines.push_back("<link rel=\"alternate\" hreflang=\"" + std::string(info.code) + "\" href=\""
                                     + pageFile(info.language) + "\">");
             }
-            // The folder's address picks the pupil's language (hold.js) and shows Czech.
-            lines.push_back("<link rel=\"alternate\" hreflang=\"x-default\" href=\"" + pageFile(Language::Czech) + "\">");
+            // Each language's own address opens that language, Czech's too (index.html); the
+            // folder's address is the one that picks the pupil's language (hold.js), and
+            // shows Czech where none of theirs is offered.
+            lines.push_back("<link rel=\"alternate\" hreflang=\"x-default\" href=\"./\">");
         } else if (what == "menu") {
             for (const form::LanguageInfo &info : form::kLanguages) {
                 if (!info.offered && info.language != m_language)
