@@ -1,5 +1,8 @@
 #include "app/Pozadi.h"
 
+#include "form/stack.h"
+#include "form/view.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -8,8 +11,6 @@
 
 #include <xcb/xcb.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -52,19 +53,13 @@ bool windowManagerRunning()
 
 } // namespace
 
-Stack stackOn(const QRect &screen, QSize calculator, int band, QSize diagramUnits)
+Stack stackOn(const QRect &screen, QSize calculator, int band, bool diagram)
 {
-    const auto centred = [&](int width, int top) { return QPoint(screen.x() + (screen.width() - width) / 2, top); };
-    if (diagramUnits.isEmpty())
-        return {centred(calculator.width(), screen.y() + (screen.height() - calculator.height()) / 2), {}};
-    const int margin = std::max(8, screen.height() / 40);
-    const double scale = std::max(0.0, std::min(double(screen.width() - 2 * margin) / diagramUnits.width(),
-                                                double(screen.height() - 2 * margin - calculator.height() - band)
-                                                    / diagramUnits.height()));
-    const QSize diagram(int(std::floor(diagramUnits.width() * scale)), int(std::floor(diagramUnits.height() * scale)));
-    const int top = screen.y() + (screen.height() - calculator.height() - band - diagram.height()) / 2;
-    return {centred(calculator.width(), top),
-            QRect(centred(diagram.width(), top + calculator.height() + band), diagram)};
+    const form::Stack s = form::stackOn(form::Face::Desktop, {double(screen.x()), double(screen.y()), double(screen.width()),
+                                                              double(screen.height())},
+                                        calculator.width(), calculator.height(), band, diagram);
+    const auto rect = [](const form::Area &a) { return QRect(int(a.x), int(a.y), int(a.width), int(a.height)); };
+    return {rect(s.panel).topLeft(), diagram ? rect(s.diagram) : QRect()};
 }
 
 TForm2::TForm2(toolkit::Host &host)
@@ -95,11 +90,10 @@ void TForm2::setCalculator(QWidget *calculator)
     calculator->installEventFilter(this);
 }
 
-void TForm2::setDiagram(QWidget *diagram, int band, QSize units)
+void TForm2::setDiagram(QWidget *diagram, int band)
 {
     m_diagram = diagram;
     m_band = band;
-    m_diagramUnits = units;
 }
 
 void TForm2::FormActivate()
@@ -264,7 +258,7 @@ Stack TForm2::stack() const
     if (!m_calculator || !s)
         return {};
     return stackOn(m_diagram ? s->availableGeometry() : s->geometry(), m_calculator->frameGeometry().size(),
-                   m_band, m_diagram ? m_diagramUnits : QSize());
+                   m_band, m_diagram != nullptr);
 }
 
 QPoint TForm2::centredPosition() const

@@ -11,16 +11,16 @@ class QScreen;
 
 namespace app {
 
-// Where the calculator and the diagram below it stand on a screen. The calculator, the band
-// of the commentary's words under it and the diagram are one stack, centred on the screen;
-// the diagram is as large as the rest of the screen allows, evenly scaled from its own
-// units, with a margin kept free at the screen's edges. Without a diagram (empty units) the
-// calculator alone is centred.
+// Where the calculator and the diagram below it stand on a screen, as the core stacks them
+// on the desktop (form::stackOn): the calculator, the band of the commentary's words under
+// it and the diagram are one stack, centred on the screen; the diagram is as large as the
+// rest of the screen allows, evenly scaled from its own units, with a margin kept free at the
+// screen's edges. Without the diagram the calculator alone is centred.
 struct Stack {
     QPoint calculator;
     QRect diagram;
 };
-Stack stackOn(const QRect &screen, QSize calculator, int band, QSize diagramUnits);
+Stack stackOn(const QRect &screen, QSize calculator, int band, bool diagram);
 
 // The black backdrop that fills the screen behind the calculator. It is the application's
 // main window: whenever it becomes active it hands the front to the calculator, and
@@ -42,10 +42,10 @@ public:
     // The window that FormActivate brings to the front and that is centred on the
     // backdrop's screen whenever that screen changes. Call before either is shown.
     void setCalculator(QWidget *calculator);
-    // The diagram, which stands below the calculator and the `band` under it, and the
-    // diagram's own units: the three are placed as one stack (stackOn) in the room the
-    // screen's panels leave. Call before the calculator is shown.
-    void setDiagram(QWidget *diagram, int band, QSize units);
+    // The diagram, which stands below the calculator and the `band` under it: the three are
+    // placed as one stack (stackOn) in the room the screen's panels leave. Call before the
+    // calculator is shown.
+    void setDiagram(QWidget *diagram, int band);
 
     void FormActivate();
 
@@ -74,7 +74,6 @@ private:
     QWidget *m_calculator = nullptr;
     QWidget *m_diagram = nullptr;
     int m_band = 0;
-    QSize m_diagramUnits;
     bool m_paintedByServer = false;
     bool m_calculatorPlaced = false;
     int m_centringsLeft = 0;

@@ -83,8 +83,7 @@ int main(int argc, char *argv[])
         Form2.setCalculator(&Form1);
         if (diagramAsked()) {
             Form1.showDiagram();
-            Form2.setDiagram(Form1.diagram(), Form1.captionHeight(),
-                             QSize(form::Drawing::kWidth, form::Drawing::kHeight));
+            Form2.setDiagram(Form1.diagram(), Form1.captionHeight());
         }
         // Asked for, the practice panel takes the calculator's place, and the two swap
         // there: the one shown is the backdrop's calculator, which it keeps in front.

@@ -1,8 +1,9 @@
 #pragma once
 
-// The panel's typefaces measured when the core is built (form/make_advances.py reads the
+// The panel's and the diagram's typefaces measured when the core is built (form/make_advances.py reads the
 // font files): each character's advance in font units, the em, and the line metrics. The
-// layout of the translated captions (form/layout.h) is computed from them.
+// layout of the translated captions (form/layout.h) and the sizes of the diagram's words
+// (form/diagram.h) are computed from them.
 
 #include <cstdint>
 #include <span>
@@ -25,5 +26,7 @@ struct Face {
 extern const Face kNarrow;
 extern const Face kSymbol;
 extern const Face kSymbolItalic;
+// DejaVu Sans, the diagram's typeface on every face.
+extern const Face kDiagram;
 
 } // namespace form::panel::detail

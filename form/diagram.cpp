@@ -1,8 +1,10 @@
 #include "form/diagram.h"
 
 #include "calc/EfficiencyModel.h"
+#include "form/advances.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace form {
@@ -266,13 +268,40 @@ constexpr Room kWide{190, 214, 40, 206, 286, 300, 370, 500, 40, 100, 630, 214, 2
 constexpr Room kStacked{160, 214, 40, 176, 256, 270, 120, 200, 260, 100, 300, 434, 502};
 // The heights of a formula's two lines when stacked.
 constexpr double kStackedLine = 26;
+// The smallest em stacked: the page draws the 344 units 320 px wide on the narrowest phone,
+// and no text there is below 12 CSS px.
+constexpr double kStackedSmallest = 12.0 * Drawing::kStackedWidth / 320;
 
-// A text no wider than `room`: the em shrinks for a long number. DejaVu Sans's characters
-// average under 0.6 em here.
+// A text's width at an em of `size`, from DejaVu Sans's advances as the build read them
+// from the font file. Kerning is left out: where a face kerns, a word comes out a fraction
+// of a character narrower or wider, which the rooms' few units of margin take. A character
+// the file lacks counts a whole em, too wide rather than over its neighbour.
+double measured(double size, std::u16string_view text)
+{
+    const panel::detail::Face &face = panel::detail::kDiagram;
+    long units = 0;
+    for (const char16_t c : text) {
+        const auto found = std::lower_bound(face.advances.begin(), face.advances.end(), c,
+                                            [](const panel::detail::Advance &a, char16_t k) { return a.character < k; });
+        units += found != face.advances.end() && found->character == c ? found->units : face.unitsPerEm;
+    }
+    return size * double(units) / face.unitsPerEm;
+}
+
+// A text no wider than `room`: the em shrinks for a long number or a long word.
 double fitted(double size, std::u16string_view text, double room)
 {
-    const double wide = 0.6 * double(text.size()) * size;
+    const double wide = measured(size, text);
     return wide > room ? size * room / wide : size;
+}
+
+// The texts that have always shrunk by an estimate of their width (0.6 em a character) keep
+// it as a ceiling, so that the Czech diagram keeps the sizes it has always been drawn at;
+// the measured width then keeps every language's text inside its room too.
+double estimated(double size, std::u16string_view text, double room)
+{
+    const double wide = 0.6 * double(text.size()) * size;
+    return std::min(wide > room ? size * room / wide : size, fitted(size, text, room));
 }
 
 void rect(Drawing &d, double left, double top, double right, double bottom, Paint paint)
@@ -291,23 +320,26 @@ double heightY(const Room &r, double height)
     return r.zeroY - (r.zeroY - r.topY) * height;
 }
 
-void axes(Drawing &d, const Room &r, Language language)
+void axes(Drawing &d, const Room &r, bool stacked, Language language)
 {
     rect(d, r.axisX - 1, 24, r.axisX + 1, r.zeroY + 1, Paint::Axis);
     d.shapes.push_back({{{r.axisX - 6, 26}, {r.axisX + 6, 26}, {r.axisX, 12}}, Paint::Axis});
     rect(d, r.axisX - 1, r.zeroY - 1, r.axisEnd, r.zeroY + 1, Paint::Axis);
     d.shapes.push_back({{{r.axisEnd - 2, r.zeroY - 6}, {r.axisEnd - 2, r.zeroY + 6}, {r.axisEnd + 12, r.zeroY}}, Paint::Axis});
-    label(d, r.axisX + 10, 26, 16, Anchor::Start, Paint::Text,
-          std::u16string(translate(language, words::kTemperatureAxis)));
-    label(d, r.axisEnd + 18, r.zeroY + 6, 16, Anchor::Start, Paint::Text,
-          std::u16string(translate(language, words::kEntropyAxis)));
+    // T's words reach to the flow of Q₁ (stacked: the drawing's edge), S's to Q₂'s arrowhead.
+    const std::u16string temperature(translate(language, words::kTemperatureAxis));
+    label(d, r.axisX + 10, 26, fitted(16, temperature, (stacked ? d.width - 8 : r.flowLeft - 10) - (r.axisX + 10)),
+          Anchor::Start, Paint::Text, temperature);
+    const std::u16string entropy(translate(language, words::kEntropyAxis));
+    label(d, r.axisEnd + 18, r.zeroY + 6, fitted(16, entropy, (stacked ? d.width : r.splitX - 8) - 4 - (r.axisEnd + 18)),
+          Anchor::Start, Paint::Text, entropy);
 }
 
 void mark(Drawing &d, const Room &r, const Diagram::Mark &mark, double labelY)
 {
     const double y = heightY(r, mark.height);
     rect(d, r.axisX - 7, y - 1, r.axisX, y + 1, Paint::Axis);
-    label(d, r.axisX - 10, labelY + 5, fitted(13, mark.label, r.axisX - 14), Anchor::End, Paint::Text, mark.label);
+    label(d, r.axisX - 10, labelY + 5, estimated(13, mark.label, r.axisX - 14), Anchor::End, Paint::Text, mark.label);
 }
 
 // The formula's two lines when stacked: up to its second " = ", and from there on.
@@ -318,6 +350,19 @@ std::pair<std::u16string, std::u16string> formulaLines(const std::u16string &for
     if (second == std::u16string::npos)
         return {formula, {}};
     return {formula.substr(0, second), formula.substr(second + 1)};
+}
+
+// A sentence's two lines: split at the space nearest its middle.
+std::pair<std::u16string, std::u16string> halves(const std::u16string &text)
+{
+    std::size_t best = std::u16string::npos;
+    for (std::size_t i = text.find(u' '); i != std::u16string::npos; i = text.find(u' ', i + 1)) {
+        if (best == std::u16string::npos || std::abs(double(i) - text.size() / 2.0) < std::abs(double(best) - text.size() / 2.0))
+            best = i;
+    }
+    if (best == std::u16string::npos)
+        return {text, {}};
+    return {text.substr(0, best), text.substr(best + 1)};
 }
 
 } // namespace
@@ -335,25 +380,31 @@ Drawing draw(const Diagram &diagram, Arrangement arrangement)
     const auto word = [language](const Message &m) { return std::u16string(translate(language, m)); };
     d.name = word(words::kDiagram);
     d.description = diagram.sentence;
-    axes(d, r, language);
+    axes(d, r, stacked, language);
     mark(d, r, diagram.marks[0], heightY(r, 0));
     if (!stacked) {
-        label(d, d.width / 2.0, r.formulaY, fitted(18, diagram.formula, d.width - 16), Anchor::Middle, Paint::Text,
+        label(d, d.width / 2.0, r.formulaY, estimated(18, diagram.formula, d.width - 16), Anchor::Middle, Paint::Text,
               diagram.formula);
     } else {
         const auto [general, worked] = formulaLines(diagram.formula);
         const double y = worked.empty() ? r.formulaY + kStackedLine / 2 : r.formulaY;
-        label(d, d.width / 2.0, y, fitted(18, general, d.width - 16), Anchor::Middle, Paint::Text, general);
+        label(d, d.width / 2.0, y, estimated(18, general, d.width - 16), Anchor::Middle, Paint::Text, general);
         if (!worked.empty())
-            label(d, d.width / 2.0, y + kStackedLine, fitted(18, worked, d.width - 16), Anchor::Middle, Paint::Text,
+            label(d, d.width / 2.0, y + kStackedLine, estimated(18, worked, d.width - 16), Anchor::Middle, Paint::Text,
                   worked);
     }
     if (!diagram.split) {
-        if (stacked)
-            label(d, d.width / 2.0, r.flowTop + r.flow / 2, fitted(18, diagram.reason, d.width - 16), Anchor::Middle,
-                  Paint::Text, diagram.reason);
-        else
-            label(d, (r.flowLeft + d.width) / 2 - 20, 128, fitted(18, diagram.reason, d.width - r.flowLeft + 20),
+        // Stacked, a reason too long for one line at the smallest size takes two.
+        const double size = estimated(18, diagram.reason, d.width - 16);
+        const auto [first, second] = halves(diagram.reason);
+        if (stacked && (size >= kStackedSmallest || second.empty())) {
+            label(d, d.width / 2.0, r.flowTop + r.flow / 2, size, Anchor::Middle, Paint::Text, diagram.reason);
+        } else if (stacked) {
+            const double y = r.flowTop + r.flow / 2 - kStackedLine / 2;
+            label(d, d.width / 2.0, y, fitted(18, first, d.width - 16), Anchor::Middle, Paint::Text, first);
+            label(d, d.width / 2.0, y + kStackedLine, fitted(18, second, d.width - 16), Anchor::Middle, Paint::Text, second);
+        } else
+            label(d, (r.flowLeft + d.width) / 2 - 20, 128, estimated(18, diagram.reason, d.width - r.flowLeft + 20),
                   Anchor::Middle, Paint::Text, diagram.reason);
         return d;
     }
@@ -364,10 +415,13 @@ Drawing draw(const Diagram &diagram, Arrangement arrangement)
     rect(d, r.cycleLeft, r.topY, r.cycleRight, t2, Paint::Work);
     rect(d, r.cycleLeft, t2, r.cycleRight, r.zeroY, Paint::Waste);
     const double middle = (r.cycleLeft + r.cycleRight) / 2;
+    const double inside = r.cycleRight - r.cycleLeft - 8;
     if (t2 - r.topY >= 20)
-        label(d, middle, (r.topY + t2) / 2 + 6, 16, Anchor::Middle, Paint::Ink, word(words::kWork));
+        label(d, middle, (r.topY + t2) / 2 + 6, fitted(16, word(words::kWork), inside), Anchor::Middle, Paint::Ink,
+              word(words::kWork));
     if (r.zeroY - t2 >= 20)
-        label(d, middle, (t2 + r.zeroY) / 2 + 6, 16, Anchor::Middle, Paint::Ink, word(words::kHeatOut));
+        label(d, middle, (t2 + r.zeroY) / 2 + 6, fitted(16, word(words::kHeatOut), inside), Anchor::Middle, Paint::Ink,
+              word(words::kHeatOut));
     // T₂'s words keep clear of the other two marks' words; its tick stays where it belongs.
     mark(d, r, diagram.marks[1], std::clamp(t2, heightY(r, 1) + 15, heightY(r, 0) - 15));
     mark(d, r, diagram.marks[2], heightY(r, 1));
@@ -386,24 +440,51 @@ Drawing draw(const Diagram &diagram, Arrangement arrangement)
                          {r.splitX + waste / 2, r.flowZeroY + 20}},
                         Paint::Waste});
 
+    // The words above a band may reach a little past its edges; the heater's name stands
+    // between the cycle (stacked: the drawing's edge) and Q₁, Q₂'s share left of its band.
     const std::u16string percent = u" " + word(words::kPercent);
-    label(d, (r.flowLeft + r.splitX) / 2, r.flowTop - 10, 14, Anchor::Middle, Paint::Text,
-          word(words::kHeatIn) + u" = 100" + percent);
+    const std::u16string heatIn = word(words::kHeatIn) + u" = 100" + percent;
+    label(d, (r.flowLeft + r.splitX) / 2, r.flowTop - 10, fitted(14, heatIn, r.splitX - r.flowLeft + 8), Anchor::Middle,
+          Paint::Text, heatIn);
+    // Wide, a name too long for the room takes two lines, the quantity on the second.
     const std::u16string heater = word(words::kHeater);
-    label(d, r.flowLeft - 8, r.flowTop + r.flow / 2 + 5, stacked ? fitted(14, heater, r.flowLeft - 16) : 14,
-          Anchor::End, Paint::Text, heater);
-    label(d, (r.splitX + r.workEnd) / 2, r.flowTop - 10, 14, Anchor::Middle, Paint::Text,
-          word(words::kWork) + u" = " + diagram.workShare);
-    label(d, r.splitX - 10, r.flowZeroY - 8, 14, Anchor::End, Paint::Text, word(words::kHeatOut) + u" = " + diagram.heatShare);
+    const double heaterY = r.flowTop + r.flow / 2 + 5;
+    const double heaterRoom = r.flowLeft - 8 - (r.cycleRight + 2);
+    const std::size_t heaterBreak = heater.rfind(u' ');
+    if (stacked || fitted(14, heater, heaterRoom) == 14 || heaterBreak == std::u16string::npos) {
+        label(d, r.flowLeft - 8, heaterY, stacked ? estimated(14, heater, r.flowLeft - 16) : fitted(14, heater, heaterRoom),
+              Anchor::End, Paint::Text, heater);
+    } else {
+        for (const auto &[y, line] : {std::pair{heaterY - 8, heater.substr(0, heaterBreak)},
+                                      std::pair{heaterY + 8, heater.substr(heaterBreak + 1)}})
+            label(d, r.flowLeft - 8, y, fitted(14, line, heaterRoom), Anchor::End, Paint::Text, line);
+    }
+    const std::u16string workShare = word(words::kWork) + u" = " + diagram.workShare;
+    label(d, (r.splitX + r.workEnd) / 2, r.flowTop - 10, fitted(14, workShare, r.workEnd - r.splitX + 8), Anchor::Middle,
+          Paint::Text, workShare);
+    const std::u16string heatShare = word(words::kHeatOut) + u" = " + diagram.heatShare;
+    label(d, r.splitX - 10, r.flowZeroY - 8, fitted(14, heatShare, r.splitX - 10 - (stacked ? 8 : r.axisEnd + 40)),
+          Anchor::End, Paint::Text, heatShare);
     // Stacked, the cooler's name stands under Q₂'s arrowhead, where the narrow room has
-    // space, and inside the drawing however wide Q₂ is.
+    // space, and inside the drawing however wide Q₂ is; wide, right of the arrowhead, up to
+    // the drawing's edge, or left of it, clear of S, where a wide Q₂ leaves too little.
     const std::u16string cooler = word(words::kCooler);
-    const double half = 0.6 * double(cooler.size()) * 14 / 2;
-    if (stacked)
-        label(d, std::clamp(r.splitX + waste / 2, half + 8, d.width - half - 8), r.flowZeroY + 38, 14, Anchor::Middle,
+    if (stacked) {
+        // Kept in by the half the old estimate gave, or the measured one where that is wider,
+        // so that the Czech name stands where it always has.
+        const double size = fitted(14, cooler, d.width - 16);
+        const double half = std::max(0.6 * double(cooler.size()) * 14, measured(size, cooler)) / 2;
+        label(d, std::clamp(r.splitX + waste / 2, half + 8, d.width - half - 8), r.flowZeroY + 38, size, Anchor::Middle,
               Paint::Text, cooler);
-    else
-        label(d, r.splitX + waste + 14, r.flowZeroY + 14, 14, Anchor::Start, Paint::Text, cooler);
+    } else {
+        const double x = r.splitX + waste + 14;
+        const double right = fitted(14, cooler, d.width - x);
+        const double left = fitted(14, cooler, r.splitX - 14 - (r.axisEnd + 40));
+        if (right >= left)
+            label(d, x, r.flowZeroY + 14, right, Anchor::Start, Paint::Text, cooler);
+        else
+            label(d, r.splitX - 14, r.flowZeroY + 14, left, Anchor::End, Paint::Text, cooler);
+    }
     return d;
 }
 

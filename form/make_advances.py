@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the advance widths of the panel's typefaces as a C++ source, for form/advances.h:
-the core lays out the captions of every language from them, with no font at run time.
+"""Writes the advance widths of the panel's and the diagram's typefaces as a C++ source, for
+form/advances.h: the core lays out the captions and the diagram's words of every language
+from them, with no font at run time.
 
-    make_advances.py OUTPUT PO_DIR NARROW.ttf SYMBOL.ttf SYMBOL_ITALIC.ttf
+    make_advances.py OUTPUT PO_DIR NARROW.ttf SYMBOL.ttf SYMBOL_ITALIC.ttf DIAGRAM.ttf
 
 The characters are the Latin, Greek and Cyrillic letters the languages use, the punctuation
 around them, and every character of po/*.po, so that a new translation's letter is measured
@@ -26,11 +27,13 @@ RANGES = [
     (0x0400, 0x045F),   # Cyrillic
     (0x0490, 0x0491),   # Ukrainian Ґ ґ
     (0x2010, 0x2026),   # dashes, quotation marks, ellipsis
+    (0x2080, 0x2089),   # subscript digits: the diagram's T₁, Q₂
+    (0x2192, 0x2192),   # rightwards arrow
     (0x2208, 0x2208),   # element of
     (0x2212, 0x2212),   # minus
 ]
 
-FACES = ["kNarrow", "kSymbol", "kSymbolItalic"]
+FACES = ["kNarrow", "kSymbol", "kSymbolItalic", "kDiagram"]
 
 
 def wanted(po_dir):
@@ -56,7 +59,9 @@ def face(name, path, characters):
 
 def main():
     output, po_dir = sys.argv[1:3]
-    fonts = sys.argv[3:6]
+    fonts = sys.argv[3:]
+    if len(fonts) != len(FACES):
+        sys.exit(f"make_advances.py: {len(FACES)} font files wanted, {len(fonts)} given")
     characters = wanted(po_dir)
     lines = ["// Written by form/make_advances.py from the typefaces' files: do not edit.",
              '#include "form/advances.h"', "", "namespace form::panel::detail {", "", "namespace {", ""]

@@ -2,7 +2,11 @@
 """Compiles the translations into the core: writes a C++ source with every language's
 messages, from po/carnot.pot and po/<code>.po, for form/translations.h.
 
-    make_table.py WORDS_H PO_DIR OUTPUT
+    make_table.py WORDS_H PO_DIR OUTPUT [CODE]
+
+With a language's CODE, the table holds that language's messages only and every other
+language's table is empty, so that a program built for one language carries no other's
+words (the web page links one such table per language); without it, every language's.
 
 The languages and their order are those of kLanguages in WORDS_H. Czech is the source and
 needs no file. The pseudo-language ("qps") is made from the template here: every message a
@@ -54,8 +58,9 @@ def pseudo(text):
 
 def shown(entry):
     """Whether the program shows the message. The core's messages come without a source
-    reference (form/make_pot writes none); those with one are the menu entry's and the
-    AppStream data's, which xgettext took from packaging/ and the program never shows."""
+    reference (form/make_pot writes none); those with one are the menu entry's, the
+    AppStream data's and the Windows installer's, which xgettext took from packaging/ and
+    windows/carnot.wxs and the program never shows."""
     return not entry.obsolete and not entry.occurrences
 
 
@@ -69,15 +74,22 @@ def literal(text, prefix="u"):
 
 
 def main():
+    if len(sys.argv) not in (4, 5):
+        sys.exit(__doc__)
     words_h, po_dir, output = sys.argv[1:4]
     codes = re.findall(r'\{Language::\w+, "([\w-]+)"', open(words_h, encoding="utf-8").read())
+    only = sys.argv[4] if len(sys.argv) == 5 else None
+    if only is not None and only not in codes:
+        sys.exit(f"make_table.py: {only} is not a language of {words_h}")
     template = polib.pofile(f"{po_dir}/carnot.pot")
     lines = ["// Written by form/make_table.py from po/*.po: do not edit.",
              '#include "form/translations.h"', "", "namespace form::detail {", "namespace {", ""]
     tables = []
     for code in codes:
         entries = []
-        if code == "qps":
+        if only is not None and code != only:
+            pass   # another language's table stays empty
+        elif code == "qps":
             entries = [(e.msgctxt or "", e.msgid, pseudo(e.msgid)) for e in template if shown(e)]
         elif code != "cs" and os.path.exists(f"{po_dir}/{code}.po"):
             for e in polib.pofile(f"{po_dir}/{code}.po"):

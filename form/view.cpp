@@ -20,14 +20,15 @@ Band band(Face face)
 Description describe(Language language, Face face)
 {
     Description d{language, std::u16string(translate(language, panel::kTitle)), panel::captions(language), {},
-                  panel::kTabOrder, band(face), &commentary(language), {}};
+                  panel::kTabOrder, band(face), stackRule(face), &oneColumn(), &commentary(language), {}};
     d.transcript = translate(language, panel::kTranscriptHeading, "commentary");
     for (const TimedCue &cue : d.commentary->cues) {
         d.transcript += u' ';
         d.transcript += cue.text;
     }
     for (const panel::Control &c : panel::kControls) {
-        ControlView v{&c, std::u16string(translate(language, c.accessibleName)),
+        ControlView v{&c, c.kind == panel::Kind::CaptionArea ? captionArea(c, d.captions) : c.rect,
+                      std::u16string(translate(language, c.accessibleName)),
                       std::u16string(translate(language, c.description)), {}, {}};
         if (c.role == panel::Role::Play)
             v.description += u' ' + d.transcript;
@@ -67,7 +68,7 @@ Snapshot View::snapshot() const
         s.fields[int(f)] = {m_calc.text(f), m_calc.caret(f), m_calc.readOnly(f), m_calc.colour(f)};
     s.fieldBackground = m_calc.whiteBackground() ? kWhite : panel::kColour;
     if (m_diagram)
-        s.drawing = draw(diagram(m_calc));
+        s.drawing = draw(diagram(m_calc), *m_diagram);
     return s;
 }
 

@@ -12,6 +12,7 @@
 #include "form/diagram.h"
 #include "form/layout.h"
 #include "form/panel.h"
+#include "form/stack.h"
 #include "form/words.h"
 
 #include <optional>
@@ -38,6 +39,8 @@ Band band(Face face);
 
 struct ControlView {
     const panel::Control *row;       // the design's row: name, kind, role, place
+    panel::Rect rect;                // where it stands: the row's place, a caption's click
+                                     // area widened to the caption in the language
     std::u16string accessibleName;   // empty: hidden from assistive technology
     std::u16string description;      // the play button's carries the commentary's whole text
     std::string picture;             // the resource names in the language
@@ -51,6 +54,8 @@ struct Description {
     std::vector<ControlView> controls;          // kControls' order
     std::span<const panel::Role> tabOrder;
     Band band;
+    StackRule stack;                            // how the face stacks panel, band and diagram
+    const OneColumn *oneColumn;                 // the page's arrangement for narrow screens
     const Commentary *commentary;
     std::u16string transcript;                  // the heading and every cue, for screen readers
 };
@@ -93,8 +98,8 @@ public:
     Language language() const { return m_calc.language(); }
     void setLanguage(Language language) { m_calc.setLanguage(language); }
     void setDecimalSeparator(std::u16string separator) { m_calc.setDecimalSeparator(std::move(separator)); }
-    // From now on every snapshot carries the diagram.
-    void showDiagram() { m_diagram = true; }
+    // From now on every snapshot carries the diagram, drawn in that arrangement.
+    void showDiagram(Arrangement arrangement = Arrangement::Wide) { m_diagram = arrangement; }
 
     Snapshot snapshot() const;
     Snapshot type(Field field, std::u16string_view typed, int caret, int selected);
@@ -111,7 +116,7 @@ public:
 
 private:
     Calculator m_calc;
-    bool m_diagram = false;
+    std::optional<Arrangement> m_diagram;   // while the diagram is shown
 };
 
 } // namespace form

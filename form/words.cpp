@@ -77,6 +77,8 @@ std::u16string_view translate(Language language, std::u16string_view czech, std:
                                         });
     if (found != table.end() && found->context == context && found->czech == czech)
         return found->text;
+    // A message the language lacks, or any message of a language whose table this program
+    // does not link (a web page's core links its own language's alone), is shown in Czech.
     return czech;
 }
 

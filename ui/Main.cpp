@@ -82,17 +82,18 @@ void describe(QWidget *widget, const form::ControlView &view)
     widget->setAccessibleDescription(QString::fromStdU16String(view.description));
 }
 
-// A control where the panel puts it, by the panel's name; a picture sizes itself to its
-// picture, the others are given the panel's size.
+// A control where the description puts it, by the panel's name; a picture sizes itself to
+// its picture, the others are given the description's size (a caption's click area reaches
+// the end of its caption in the language).
 template <typename Control, typename... Args>
 Control *place(QWidget *parent, const form::ControlView &view, Args &&...args)
 {
     const panel::Control &c = *view.row;
     auto *control = new Control(std::forward<Args>(args)..., parent);
     control->setObjectName(latin(c.name));
-    control->move(c.rect.x, c.rect.y);
+    control->move(view.rect.x, view.rect.y);
     if (c.kind != panel::Kind::Title && c.kind != panel::Kind::Button)
-        control->resize(c.rect.width, c.rect.height);
+        control->resize(view.rect.width, view.rect.height);
     describe(control, view);
     return control;
 }

@@ -141,19 +141,12 @@ void appendDrawing(std::string &out, const form::Drawing &d)
     out += "]}";
 }
 
-// The page's form::View, and the diagram's arrangement while the page shows it: wide beside
-// the panel, stacked in the one-column layout of a phone in portrait.
-struct Page {
-    View view;
-    std::optional<form::Arrangement> diagram;
-};
-
 // A snapshot as JSON, which the page parses:
 //   { "variant", "fields": [{ "text", "caret", "readOnly", "colour" }] (T1, T2, E),
 //     "background", "beep", "keepSelection", "restartPause", "drawing" (while shown) }
 // with the colours as CSS writes them. One string crosses into JavaScript once per event,
 // where an object built property by property would cross hundreds of times.
-std::string json(const Page &page, const form::Snapshot &s)
+std::string json(const form::Snapshot &s)
 {
     std::string out = "{\"variant\":" + std::to_string(int(s.variant)) + ",\"fields\":[";
     for (int i = 0; i < 3; ++i) {
@@ -171,9 +164,9 @@ std::string json(const Page &page, const form::Snapshot &s)
     out += s.beep ? ",\"beep\":true" : ",\"beep\":false";
     out += s.keepSelection ? ",\"keepSelection\":true" : ",\"keepSelection\":false";
     out += s.restartPause ? ",\"restartPause\":true" : ",\"restartPause\":false";
-    if (page.diagram) {
+    if (s.drawing) {
         out += ",\"drawing\":";
-        appendDrawing(out, form::draw(form::diagram(page.view.calculator()), *page.diagram));
+        appendDrawing(out, *s.drawing);
     }
     out += '}';
     return out;
@@ -216,32 +209,34 @@ EMSCRIPTEN_BINDINGS(carnot)
     enum_<Field>("Field").value("T1", Field::T1).value("T2", Field::T2).value("E", Field::E);
 
     function("arrowMove", &arrowMove);
+    // Where the diagram stacks its pictures: a window as narrow as the one column.
+    function("narrowQuery", optional_override([] { return form::narrowQuery(); }));
 
     // new View(language code as the page's lang has it, decimal separator); each call returns
     // the snapshot as JSON.
-    class_<Page>("View")
+    class_<View>("View")
             .constructor(optional_override([](const std::string &code, const std::u16string &separator) {
-                             return new Page{View(languageOfCode(code), separator), std::nullopt};
+                             return new View(languageOfCode(code), separator);
                          }), allow_raw_pointers())
-            .function("snapshot", optional_override([](const Page &p) { return json(p, p.view.snapshot()); }))
-            .function("showDiagram", optional_override([](Page &p, bool stacked) {
-                          p.diagram = stacked ? form::Arrangement::Stacked : form::Arrangement::Wide;
+            .function("snapshot", optional_override([](const View &v) { return json(v.snapshot()); }))
+            .function("showDiagram", optional_override([](View &v, bool stacked) {
+                          v.showDiagram(stacked ? form::Arrangement::Stacked : form::Arrangement::Wide);
                       }))
-            .function("type", optional_override([](Page &p, Field f, const std::u16string &typed, int caret,
-                                                    int selected) { return json(p, p.view.type(f, typed, caret, selected)); }))
-            .function("edited", optional_override([](Page &p, Field f, const std::u16string &text, int caret) {
-                          return json(p, p.view.edited(f, text, caret));
+            .function("type", optional_override([](View &v, Field f, const std::u16string &typed, int caret,
+                                                    int selected) { return json(v.type(f, typed, caret, selected)); }))
+            .function("edited", optional_override([](View &v, Field f, const std::u16string &text, int caret) {
+                          return json(v.edited(f, text, caret));
                       }))
-            .function("paste", optional_override([](Page &p, Field f, const std::u16string &clipboard, int caret,
+            .function("paste", optional_override([](View &v, Field f, const std::u16string &clipboard, int caret,
                                                      int selected) {
-                          return json(p, p.view.paste(f, clipboard, caret, selected));
+                          return json(v.paste(f, clipboard, caret, selected));
                       }))
-            .function("writeText", optional_override([](Page &p, Field f, const std::u16string &text) {
-                          return json(p, p.view.writeText(f, text));
+            .function("writeText", optional_override([](View &v, Field f, const std::u16string &text) {
+                          return json(v.writeText(f, text));
                       }))
-            .function("selectVariant", optional_override([](Page &p, calc::TCalcVariant variant) {
-                          return json(p, p.view.selectVariant(variant));
+            .function("selectVariant", optional_override([](View &v, calc::TCalcVariant variant) {
+                          return json(v.selectVariant(variant));
                       }))
-            .function("pauseEnded", optional_override([](Page &p) { return p.view.pauseEnded(); }))
-            .function("cue", optional_override([](const Page &p, int ms) { return std::u16string(p.view.cue(ms)); }));
+            .function("pauseEnded", optional_override([](View &v) { return v.pauseEnded(); }))
+            .function("cue", optional_override([](const View &v, int ms) { return std::u16string(v.cue(ms)); }));
 }

@@ -19,14 +19,25 @@ if [[ ! -f "$work/build.ninja" ]]; then
     emcmake cmake -S "$root/web" -B "$work" -G Ninja >"$work/configure.log" 2>&1 \
         || { cat "$work/configure.log" >&2; exit 1; }
 fi
-cmake --build "$work"          # the page's module, its generator, and the model's cases for Node.js
+cmake --build "$work"          # the page's modules, its generator, and the model's cases for Node.js
 
 mkdir -p "$out"
 page="$root/web/page"
 cp "$page/start.js" "$page/carnot.js" "$page/robots.txt" "$out/"
 rm -f "$out"/separator.js "$out"/index.*.html "$out"/index.*.css "$out"/manifest.*.webmanifest \
-    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav "$out"/practice*      # what earlier builds made
-cp "$work/carnot_core.js" "$work/carnot_core.wasm" "$work/carnot_practice.js" "$work/carnot_practice.wasm" "$out/"
+    "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav "$out"/practice* \
+    "$out"/carnot_core*.wasm "$out"/carnot_wasm*.js      # what earlier builds made
+cp "$work/carnot_core.js" "$work/carnot_practice.js" "$work/carnot_practice.wasm" "$out/"
+# One glue for every language's module: they differ in their words' table alone, so their
+# glue is the same but for the name of its own .wasm, which the page never lets it fetch
+# (carnot.js hands it the module through instantiateWasm).
+for glue in "$work"/carnot_core.*.js; do
+    module=$(basename "$glue" .js).wasm
+    if ! sed "s/\"$module\"/\"carnot_core.wasm\"/" "$glue" | cmp -s - "$work/carnot_core.js"; then
+        echo "web/build.sh: $(basename "$glue") is not carnot_core.js: the modules no longer share their glue" >&2
+        exit 1
+    fi
+done
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
 # not fetch files; the page loads it only there. The practice panel's module likewise.
 wasm_script() {   # module, global, what it holds
@@ -40,8 +51,15 @@ wasm_script() {   # module, global, what it holds
     echo "    return WebAssembly.compile(bytes);"
     echo "})();"
 }
-wasm_script carnot_core carnotWasm "core (web/bindings.cpp, form/, calc/)" >"$out/carnot_wasm.js"
 wasm_script carnot_practice carnotPracticeWasm "practice (web/practice_bindings.cpp, form/, calc/)" >"$out/carnot_practice_wasm.js"
+attribute() {   # name, file: the values of that attribute in the file
+    grep -o " $1=\"[^\"]*\"" "$2" | sed 's/.*="\(.*\)"/\1/'
+}
+# A language's module (its page names it, see below), and the same as a script.
+core() {   # module file, script file
+    cp "$work/$1" "$out/$1"
+    wasm_script "${1%.wasm}" carnotWasm "core (web/bindings.cpp, form/, calc/)" >"$out/$2"
+}
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
 # The icons of the installed page (web/make_icons.js draws them from the program's icon).
 cp "$root/web/icons/"*.png "$out/"
@@ -78,6 +96,8 @@ while read -r lang html; do
     fi
     recording=$(grep -o 'id="AUDIO1" src="[^"]*"' "$out/$html" | sed 's/.*src="\(.*\)"/\1/')
     cp "$root/resources/$recording" "$out/"
+    # The core with the language's words alone, as its page names it.
+    core "$(attribute data-core "$out/$html")" "$(attribute data-core-script "$out/$html")"
 done < <(node "$work/make_page.js" languages)
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
@@ -144,16 +164,23 @@ done < <(node "$work/make_page.js" languages)
     fonts-liberation:"Liberation Sans Narrow, in fonts.css and practice.css" \
     fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css and practice.css" \
     fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
-    libfast-float-dev:"fast_float, compiled into carnot_wasm.js"
+    libfast-float-dev:"fast_float, compiled into the core's WebAssembly (carnot_core*.wasm, carnot_wasm*.js)"
 
 # The service worker last: its cache is named after everything else in the folder, so a
 # page that changed in any file is a new version that replaces the old cache. The recording,
-# the diagram's style and the practice's files, which the page asks for only later if at
-# all, follow the rest.
+# the diagram's style, the practice's files and the core as a script, which the page asks
+# for only later if at all, follow the rest.
 files=$(cd "$out" && find . -maxdepth 1 -type f ! -name sw.js ! -name '*.new' -printf '%P\n' | LC_ALL=C sort)
 version=$(cd "$out" && sha256sum $files | sha256sum | cut -c1-16)
 quoted() { sed 's/.*/"&"/' | paste -sd, -; }
-later_files='\.wav$|^diagram.*\.css$|^practice.*\.(css|js)$|^carnot_practice'
+later_files='\.wav$|^diagram.*\.css$|^practice.*\.(css|js)$|^carnot_practice|^carnot_wasm.*\.js$'
+# The cores of the languages the menu offers (the alternates) go with the rest, so that the
+# menu works offline; one only for testing (the pseudo-language's) when its page asks.
+offered=$(for page in $(attribute href "$out/index.html" | grep '^index.*\.html$' | sort -u); do
+    attribute data-core "$out/$page"; done)
+for module in $(cd "$out" && ls carnot_core*.wasm); do
+    grep -qxF "$module" <<<"$offered" || later_files+="|^${module//./\\.}\$"
+done
 first=$(printf '%s\n' $files | grep -Ev "$later_files" | quoted)
 later=$(printf '%s\n' $files | grep -E "$later_files" | quoted)
 sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$first]|" -e "s|@LATER@|[$later]|" "$page/sw.js" >"$out/sw.js"

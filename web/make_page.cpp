@@ -23,7 +23,8 @@
 //   {{word NAME}}               one of the page's words (form::words), e.g. kPageDescription;
 //                               kEndedTitle comes with the title filled in
 //   {{file KIND}}               the language's own file of a kind: page, style, manifest,
-//                               fonts, diagram (its typefaces' subsets and the diagram's style)
+//                               fonts, diagram (its typefaces' subsets and the diagram's style),
+//                               core, corescript (the core's WebAssembly with its words)
 //   {{style}}                   the link to the language's own style (none for Czech, whose
 //                               places are carnot.css's)
 //   {{alternates}}              the links to the page in every offered language
@@ -52,6 +53,12 @@
 //   {{band WHAT}}               the band under the panel: its height, textPixels (the size
 //                               of the commentary's words), top and side (their room)
 //   {{panel WHAT}}              width, height+band, height+band+diagram: the stack's sizes
+//   {{panel smallestUnit}}      the least px per unit the wide stack gives the panel
+//   {{narrow}} {{wide}}         the media queries of the one-column arrangement and of the
+//                               panel's own, where the panel would get less than that or not
+//   {{column WHAT}}             the one-column arrangement: width, height (the panel's
+//                               part), band (the least room below it), height+band, and
+//                               smallestUnit
 //   {{diagram height}}          the wide diagram's height
 //   {{diagram}}                 the diagram's name, which its button shows
 //   {{paints}}                  the CSS rules of the diagram's paints, each its colour (fill
@@ -300,49 +307,20 @@ std::string place(const std::string &selector, int x, int y)
     return selector + " { --x: " + std::to_string(x) + "; --y: " + std::to_string(y) + "; }";
 }
 
+// A number as CSS writes it, with no trailing zeros: 0.85.
+std::string decimal(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
 std::string joined(const std::vector<std::string> &lines, const std::string &indent)
 {
     std::string out;
     for (std::size_t i = 0; i < lines.size(); ++i)
         out += (i ? "\n" + indent : std::string()) + lines[i];
     return out;
-}
-
-// The one-column layout moves each block of the panel as a whole, the block keeping its
-// own arrangement: the title, the variants' heading, the variants, the limits, each field
-// with its captions, the commentary buttons and the close glyph, one below the other in a
-// column 344 units wide. Each block's move, in the panel's units.
-struct Block {
-    int dx;
-    int dy;
-    std::vector<std::string_view> members;
-};
-const std::vector<Block> &blocks()
-{
-    static const std::vector<Block> all = {
-        {16, 0, {"Image1"}},
-        {16, -20, {"Label9"}},
-        {-96, 16, {"Label16", "Label11", "Label12", "Label17", "Label10", "Label14", "Label18", "Label13", "Label15",
-                   "Image2", "Image3", "Image4", "chkT1T2", "chkT1E", "chkT2E"}},
-        {-383, 214, {"Label40", "Label29", "Label30", "Label39", "Label31", "Label32", "Label34", "Label35", "Label28",
-                     "Label36", "Label27"}},
-        {16, 147, {"Label3", "Label4", "txtT1", "Label7", "Label19", "Label20"}},
-        {-208, 239, {"Label5", "Label6", "txtT2", "Label2", "Label21", "Label22"}},
-        {-440, 331, {"Label1", "txtE", "Label8", "Label23"}},
-        {-504, 326, {"Image21", "Image22"}},
-        {-344, 0, {"Image5"}},
-    };
-    return all;
-}
-const Block &blockOf(std::string_view name)
-{
-    for (const Block &b : blocks()) {
-        for (const std::string_view member : b.members) {
-            if (member == name)
-                return b;
-        }
-    }
-    throw std::runtime_error("no block holds " + std::string(name));
 }
 
 class Filler
@@ -431,6 +409,12 @@ public:
             return narrowSubset(m_language).file;
         if (kind == "diagram")
             return diagramSubset(m_language).file;
+        // The core's WebAssembly with this language's words alone, and the same as a script
+        // for a page opened as a file.
+        if (kind == "core")
+            return fileName("carnot_core", ".wasm", m_language);
+        if (kind == "corescript")
+            return fileName("carnot_wasm", ".js", m_language);
         throw std::runtime_error("no file of kind " + std::string(kind));
     }
 
@@ -446,6 +430,13 @@ public:
                                                      + std::to_string(line(c.font).height) + ";");
             lines.push_back(rule);
         }
+        // A click area widened to the language's longer caption.
+        for (const form::ControlView &v : m_d.controls) {
+            const form::panel::Rect &r = v.rect;
+            if (r != v.row->rect)
+                lines.push_back(selector(*v.row) + " { --x: " + std::to_string(r.x) + "; --y: " + std::to_string(r.y)
+                                + "; --w: " + std::to_string(r.width) + "; --h: " + std::to_string(r.height) + "; }");
+        }
         return joined(lines, {});
     }
 
@@ -453,13 +444,14 @@ public:
     {
         std::vector<std::string> lines;
         for (const PlacedCaption &c : m_d.captions) {
-            const Block &b = blockOf(c.name);
+            const form::OneColumn::Block &b = m_d.oneColumn->blockOf(c.name);
             lines.push_back(place("#" + id(c), c.x + b.dx, c.y + b.dy));
         }
-        for (const Control &c : kControls) {
-            const Block &b = blockOf(c.name);
-            if (controls)
-                lines.push_back(place(selector(c), c.rect.x + b.dx, c.rect.y + b.dy));
+        for (const form::ControlView &c : m_d.controls) {
+            const form::OneColumn::Block &b = m_d.oneColumn->blockOf(c.row->name);
+            // The captions' own style moves only the controls it places elsewhere itself.
+            if (controls || c.rect.x != c.row->rect.x || c.rect.y != c.row->rect.y)
+                lines.push_back(place(selector(*c.row), c.rect.x + b.dx, c.rect.y + b.dy));
         }
         return joined(lines, indent);
     }
@@ -556,6 +548,25 @@ public:
             }
             throw std::runtime_error("the band has no " + arg(1));
         }
+        if (what == "narrow")
+            return form::oneColumnQuery();
+        if (what == "wide")
+            return form::panelQuery();
+        if (what == "column") {
+            const form::OneColumn &column = *m_d.oneColumn;
+            if (arg(1) == "smallestUnit")
+                return decimal(column.smallestUnit);
+            const std::pair<std::string_view, int> all[] = {{"width", column.width}, {"height", column.height},
+                                                            {"band", column.band},
+                                                            {"height+band", column.height + column.band}};
+            for (const auto &[name, value] : all) {
+                if (arg(1) == name)
+                    return std::to_string(value);
+            }
+            throw std::runtime_error("the column has no " + arg(1));
+        }
+        if (what == "panel" && arg(1) == "smallestUnit")
+            return decimal(m_d.stack.smallestUnit);
         if (what == "panel") {
             // The stack of panel, band and diagram, in the panel's units.
             const std::pair<std::string_view, int> all[] = {
@@ -588,10 +599,11 @@ public:
         if (what == "places") {
             for (const PlacedCaption &c : m_d.captions)
                 lines.push_back(place("#" + id(c), c.x, c.y));
-            for (const Control &c : kControls)
-                lines.push_back(selector(c) + " { --x: " + std::to_string(c.rect.x) + "; --y: " + std::to_string(c.rect.y)
-                                + "; --w: " + std::to_string(c.rect.width) + "; --h: " + std::to_string(c.rect.height)
-                                + "; }");
+            for (const form::ControlView &v : m_d.controls) {
+                const form::panel::Rect &r = v.rect;
+                lines.push_back(selector(*v.row) + " { --x: " + std::to_string(r.x) + "; --y: " + std::to_string(r.y)
+                                + "; --w: " + std::to_string(r.width) + "; --h: " + std::to_string(r.height) + "; }");
+            }
         } else if (what == "captionplaces") {
             return captionPlaces();
         } else if (what == "stacked") {
@@ -611,8 +623,10 @@ public:
                     lines.push_back("<link rel=\"alternate\" hreflang=\"" + std::string(info.code) + "\" href=\""
                                     + pageFile(info.language) + "\">");
             }
-            // The folder's address picks the pupil's language (hold.js) and shows Czech.
-            lines.push_back("<link rel=\"alternate\" hreflang=\"x-default\" href=\"" + pageFile(Language::Czech) + "\">");
+            // Each language's own address opens that language, Czech's too (index.html); the
+            // folder's address is the one that picks the pupil's language (hold.js), and
+            // shows Czech where none of theirs is offered.
+            lines.push_back("<link rel=\"alternate\" hreflang=\"x-default\" href=\"./\">");
         } else if (what == "menu") {
             for (const form::LanguageInfo &info : form::kLanguages) {
                 if (!info.offered && info.language != m_language)

@@ -117,12 +117,6 @@ TDiagram::~TDiagram()
         gdiPlus().shutdown(m_gdiplus);
 }
 
-SIZE TDiagram::fitted(int width, int height)
-{
-    const double scale = std::max(0.0, std::min(double(width) / Drawing::kWidth, double(height) / Drawing::kHeight));
-    return {LONG(std::lround(Drawing::kWidth * scale)), LONG(std::lround(Drawing::kHeight * scale))};
-}
-
 void TDiagram::show(const form::Drawing &drawing)
 {
     const bool described = drawing.description != m_drawing.description;

@@ -25,8 +25,6 @@ public:
     HWND handle() const { return m_window; }
     // Draws the core's drawing of the form as it stands now, with the result field.
     void show(const form::Drawing &drawing);
-    // The diagram's size in the room given, kept in proportion.
-    static SIZE fitted(int width, int height);
 
 private:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

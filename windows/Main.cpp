@@ -535,7 +535,8 @@ void TForm1::moveFocusFromRadio(HWND from, int step)
 void TForm1::captionClick(POINT at)
 {
     for (const form::ControlView &view : m_description.controls) {
-        const RECT area = scaled(view.row->rect, m_dpi);
+        // The area reaches the end of its caption in the language.
+        const RECT area = scaled(view.rect, m_dpi);
         if (view.row->kind != panel::Kind::CaptionArea || !PtInRect(&area, at))
             continue;
         switch (panel::variantOf(view.row->role)) {

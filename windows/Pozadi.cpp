@@ -1,5 +1,7 @@
 #include "windows/Pozadi.h"
 
+#include "form/stack.h"
+
 #include "windows/Diagram.h"
 #include "windows/Main.h"
 #include "windows/drawing.h"
@@ -12,8 +14,6 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 
-// The diagram keeps this much black between it and the screen's edges.
-constexpr int kDiagramMargin = 16;
 // The commentary's words are drawn no smaller than this, in the panel's pixels.
 constexpr int kSmallestCue = 12;
 
@@ -76,15 +76,14 @@ void TForm2::placeDiagram()
     RECT panel;
     GetWindowRect(m_calculator->handle(), &panel);
     const int band = win::scaled(m_band.height, dpi);
-    const int margin = win::scaled(kDiagramMargin, dpi);
-    const SIZE size = TDiagram::fitted(client.right - 2 * margin,
-                                       client.bottom - (panel.bottom - panel.top) - band - 2 * margin);
-    m_calculator->setRoomBelow(band + size.cy);
+    const form::Stack stack = form::stackOn(form::Face::Windows, {0, 0, double(client.right), double(client.bottom)},
+                                            panel.right - panel.left, panel.bottom - panel.top, band, true, dpi);
+    // The calculator centres itself on the backdrop, which covers the monitor, with the band
+    // and the diagram below it: where the core stands it.
+    m_calculator->setRoomBelow(band + int(stack.diagram.height));
     m_calculator->centre();
-    GetWindowRect(m_calculator->handle(), &panel);
-    MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&panel), 2);
-    SetWindowPos(m_diagram->handle(), nullptr, (client.right - size.cx) / 2, panel.bottom + band, size.cx, size.cy,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(m_diagram->handle(), nullptr, int(stack.diagram.x), int(stack.diagram.y), int(stack.diagram.width),
+                 int(stack.diagram.height), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm2::placeCue()

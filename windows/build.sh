@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program into one folder (default build/windows): carnot.exe, one
 # static 64-bit program that needs only DLLs every Windows has, and carnot.msi, which
-# installs it for all users with a Start-menu shortcut. Needs Debian's mingw-w64 (the
-# posix-thread compiler), fonttools and wixl.
+# installs it for all users with Start-menu shortcuts, with carnot-sk.msi, carnot-en.msi
+# and carnot-uk.msi, the same in the other languages. Needs Debian's mingw-w64 (the
+# posix-thread compiler), fonttools, wixl and msibuild (msitools), python3-polib.
 # Usage: windows/build.sh [output folder [mingw build folder]]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,12 +21,15 @@ cmake --build "$work"
 mkdir -p "$out"
 cmp -s "$work/carnot.exe" "$out/carnot.exe" || cp "$work/carnot.exe" "$out/carnot.exe"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/CMakeCache.txt")
-if [[ ! "$out/carnot.msi" -nt "$out/carnot.exe" || "$root/windows/carnot.wxs" -nt "$out/carnot.msi" ]]; then
+# The Czech installer, and one for each other language with its shortcuts' names
+# (windows/make_msi.py, with Debian's own Python, which has python3-polib).
+newer=$(find "$root/windows/carnot.wxs" "$root/windows/make_msi.py" "$root/windows/languages.py" "$root/po" -newer "$out/carnot.msi" 2>/dev/null || true)
+if [[ ! "$out/carnot.msi" -nt "$out/carnot.exe" || -n "$newer" ]]; then
     # wixl finds the files the installer carries relative to the .wxs file's folder.
     cp "$root/windows/carnot.wxs" "$out/carnot.wxs"
     cp "$work/carnot.ico" "$out/carnot.ico"
-    (cd "$out" && wixl --arch x64 -D Version="$version" -D Exe=carnot.exe -D Icon=carnot.ico \
-        -o carnot.msi.new carnot.wxs)
+    wixl_arguments=(--arch x64 -D Version="$version" -D Exe=carnot.exe -D Icon=carnot.ico)
+    /usr/bin/python3 "$root/windows/make_msi.py" "$out/carnot.wxs" "$root/po" "$out" "${wixl_arguments[@]}"
     rm "$out/carnot.wxs" "$out/carnot.ico"
     mv "$out/carnot.msi.new" "$out/carnot.msi"
 fi

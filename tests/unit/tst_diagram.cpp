@@ -364,11 +364,11 @@ void TestDiagram::stackFillsTheScreen()
     const QSize units(form::Drawing::kWidth, form::Drawing::kHeight);
     const int band = form::band(form::Face::Desktop).height;
 
-    const app::Stack alone = app::stackOn(screen, calculator, band, QSize());
+    const app::Stack alone = app::stackOn(screen, calculator, band, false);
     QCOMPARE(alone.calculator, screen.topLeft() + QPoint((screen.width() - 688) / 2, (screen.height() - 376) / 2));
     QVERIFY(alone.diagram.isEmpty());
 
-    const app::Stack stack = app::stackOn(screen, calculator, band, units);
+    const app::Stack stack = app::stackOn(screen, calculator, band, true);
     const QRect panel(stack.calculator, calculator);
     const QRect diagram = stack.diagram;
     QVERIFY(screen.contains(panel));

@@ -58,6 +58,8 @@ private slots:
     void variantSwitchClearsAndRecolours();
     void checkedVariantClickChangesNothing();
     void captionAreaChecksWithoutTakingFocus();
+    void clickOnALongCaptionsEndChecksItsVariant_data();
+    void clickOnALongCaptionsEndChecksItsVariant();
     void arrowKeysWalkTheTabOrder();
     void tabReachesOnlyTheCheckedRadio();
 
@@ -447,6 +449,41 @@ void TestUi::captionAreaChecksWithoutTakingFocus()
     QVERIFY(m_form->chkT2E->isChecked());
     QVERIFY(m_form->txtT1->isReadOnly());
     QCOMPARE(QApplication::focusWidget(), m_form->txtT1);
+}
+
+void TestUi::clickOnALongCaptionsEndChecksItsVariant_data()
+{
+    QTest::addColumn<form::Language>("language");
+    QTest::newRow("sk") << form::Language::Slovak;
+    QTest::newRow("en") << form::Language::English;
+}
+
+// A translated caption reaches past the design's click area: a click on its last letters,
+// sent to whatever widget stands there, still checks its variant.
+void TestUi::clickOnALongCaptionsEndChecksItsVariant()
+{
+    QFETCH(form::Language, language);
+    remake(language);
+    const char *rows[][3] = {{"Label16", "Label11", "Label12"}, {"Label17", "Label10", "Label14"},
+                             {"Label18", "Label13", "Label15"}};
+    int beyond = 0;
+    for (const calc::TCalcVariant variant : {calc::cvT1E, calc::cvT2E, calc::cvT1T2}) {
+        const form::panel::Rect design = form::panel::captionArea(variant).rect;
+        int right = 0;
+        for (const form::panel::PlacedCaption &c : m_form->description().captions) {
+            for (const char *row : rows[variant]) {
+                if (c.name == row)
+                    right = std::max(right, form::panel::box(c).x + form::panel::box(c).width);
+            }
+        }
+        beyond += right > design.x + design.width;
+        const QPoint end(right - 2, design.y + design.height / 2);
+        QWidget *target = m_form->childAt(end);
+        QVERIFY2(target, qPrintable(QStringLiteral("nothing at %1,%2").arg(end.x()).arg(end.y())));
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(m_form.get(), end));
+        QCOMPARE(m_form->currentVariant(), variant);
+    }
+    QVERIFY2(beyond > 0, "a caption longer than the design's area");
 }
 
 void TestUi::arrowKeysWalkTheTabOrder()

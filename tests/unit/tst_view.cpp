@@ -111,6 +111,17 @@ void TestView::snapshotAfterEachCall()
     QCOMPARE(s.fieldBackground, form::kWhite);
     QVERIFY(s.restartPause && !s.beep);
     QVERIFY(s.drawing);
+    QCOMPARE(s.drawing->width, form::Drawing::kWidth);
+    QVERIFY(s.drawing->labels == form::draw(form::diagram(view.calculator())).labels);
+    // A phone in portrait: the same diagram in the stacked arrangement, from then on.
+    view.showDiagram(form::Arrangement::Stacked);
+    s = view.snapshot();
+    QVERIFY(s.drawing);
+    QCOMPARE(s.drawing->width, form::Drawing::kStackedWidth);
+    const form::Drawing stacked = form::draw(form::diagram(view.calculator()), form::Arrangement::Stacked);
+    QCOMPARE(s.drawing->height, stacked.height);
+    QVERIFY(s.drawing->shapes == stacked.shapes && s.drawing->labels == stacked.labels);
+    view.showDiagram();
     s = view.type(Field::T2, u"x", 1, 0);
     QVERIFY(s.beep && s.keepSelection && !s.restartPause);
     QCOMPARE(q(view.pauseEnded()), QString::fromUtf16(u"Účinnost 99,50 %"));

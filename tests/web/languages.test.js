@@ -9,7 +9,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { launch, pageFolder, root, serve } = require('./browser.js');
+const { launch, launchProfile, pageFolder, root, serve } = require('./browser.js');
 
 const folder = pageFolder();
 let browser;
@@ -89,7 +89,7 @@ test('each language\'s page speaks it: title, lang, names, error word, notes', a
             chosen: document.getElementById('language').value,
             button: document.getElementById('diagram-button').textContent,
             alternates: [...document.querySelectorAll('link[rel="alternate"]')]
-                .map((l) => `${l.hreflang} ${l.getAttribute('href').replace(/^.*\//, '')}`),
+                .map((l) => `${l.hreflang} ${new URL(l.href).pathname.slice(1) || './'}`),
         }));
         assert.deepEqual(seen, {
             lang: code,
@@ -98,7 +98,7 @@ test('each language\'s page speaks it: title, lang, names, error word, notes', a
             menu: word(code, 'Jazyk', 'page'),
             chosen: code,
             button: word(code, 'Diagram'),
-            alternates: ['cs index.html', 'sk index.sk.html', 'en index.en.html', 'uk index.uk.html', 'x-default index.html'],
+            alternates: ['cs index.html', 'sk index.sk.html', 'en index.en.html', 'uk index.uk.html', 'x-default ./'],
         }, code);
         // The installed page's names, and where it starts.
         const manifestFile = await page.getAttribute('link[rel="manifest"]', 'href');
@@ -152,25 +152,40 @@ test('the menu opens the language chosen and the address keeps the choice over a
     await slovak.context().close();
 });
 
-test('a first visit to the folder\'s address opens the browser\'s first language the page has', async () => {
+test('only the folder\'s address picks from the browser\'s languages; a language\'s own address, or one named in the address, wins', async () => {
     const cases = [
-        // browser languages (the first is the locale), page opened
-        [['sk'], 'index.sk.html', 'sk'],
-        [['de-DE', 'uk-UA', 'en'], 'index.uk.html', 'uk'],
-        [['en-GB'], 'index.en.html', 'en'],
-        [['de-DE', 'fr'], '', 'cs'],
-        [['cs-CZ', 'sk'], '', 'cs'],
+        // address opened, browser languages (the first is the locale), page shown, its language
+        ['', ['en-US'], 'index.en.html', 'en'],
+        ['', ['sk-SK'], 'index.sk.html', 'sk'],
+        ['', ['de-DE', 'uk-UA', 'en'], 'index.uk.html', 'uk'],
+        ['', ['en-GB'], 'index.en.html', 'en'],
+        ['', ['de-DE', 'fr'], '', 'cs'],
+        ['', ['cs-CZ', 'sk'], '', 'cs'],
+        // Czech's own address is Czech, whatever the browser prefers.
+        ['index.html', ['en-US'], 'index.html', 'cs'],
+        ['index.html', ['uk-UA', 'sk'], 'index.html', 'cs'],
+        ['index.sk.html', ['en-US'], 'index.sk.html', 'sk'],
+        ['index.uk.html#en', ['sk-SK'], 'index.uk.html', 'uk'],
+        // A language in the folder's address is the pupil's choice, over the browser's.
+        ['#cs', ['en-US'], '', 'cs'],
+        ['#sk&diagram', ['en-US'], 'index.sk.html', 'sk'],
+        ['#diagram', ['uk-UA'], 'index.uk.html', 'uk'],
+        // Opened as a file, index.html is Czech's address too.
+        ['file', ['en-US'], 'index.html', 'cs'],
     ];
-    for (const [languages, file, lang] of cases) {
-        const context = await browser.newContext({ locale: languages[0], extraHTTPHeaders: { 'Accept-Language': languages.join(',') } });
+    for (const [address, languages, file, lang] of cases) {
+        const name = `${address || '/'} ${languages.join()}`;
+        const context = await browser.newContext({ locale: languages[0], serviceWorkers: 'block',
+                                                   extraHTTPHeaders: { 'Accept-Language': languages.join(',') } });
         await context.addInitScript((list) => Object.defineProperty(navigator, 'languages', { get: () => list }), languages);
         const page = await context.newPage();
-        await page.goto(server.base);
-        await page.waitForFunction((l) => document.documentElement.lang === l && window.carnot?.ready, lang);
-        assert.equal(await page.evaluate(() => location.pathname.split('/').pop()), file, languages.join());
-        // Opened as a file too.
-        await page.goto(`file://${path.join(folder, 'index.html')}`);
-        await page.waitForFunction((l) => document.documentElement.lang === l && window.carnot?.ready, lang);
+        await page.goto(address === 'file' ? `file://${path.join(folder, 'index.html')}` : server.base + address);
+        // Ready, and not on its way elsewhere: a page that leaves hides itself first.
+        await page.waitForFunction(() => window.carnot?.ready && !document.documentElement.style.visibility);
+        assert.deepEqual(await page.evaluate(() => [location.pathname.split('/').pop(), document.documentElement.lang]),
+                         [file, lang], name);
+        // The address keeps its words (a choice, the diagram's).
+        assert.equal(await page.evaluate(() => location.hash), address.includes('#') ? address.slice(address.indexOf('#')) : '', name);
         await context.close();
     }
 });
@@ -209,6 +224,81 @@ test('each page loads only its own words, typeface subset, diagram style and rec
         assert.equal(await drawsItself(page, 'č'), true, `${code}: Latin glyphs`);
         assert.deepEqual(page.errors, [], code);
         await page.context().close();
+    }
+});
+
+// A language's title and the words only the core shows (the computed field's), where
+// they differ from Czech's.
+const ownWords = (code) => [['Účinnost Carnotova stroje', ''], ['CHYBA', 'result'], ['Nelze', 'result'], ['0K - Nelze', 'result']]
+    .filter(([czech, context]) => word(code, czech, context) !== czech).map(([czech, context]) => word(code, czech, context));
+// The files of the folder that a page asked for.
+const fetchedFiles = (page) => [...new Set(page.requests)]
+    .filter((file) => file && fs.existsSync(path.join(folder, file)) && fs.statSync(path.join(folder, file)).isFile());
+
+test('no file a page fetches holds another language\'s words; its core holds its own', async () => {
+    // The core's words are UTF-16 in its WebAssembly, the page's UTF-8 in its files.
+    const holds = (bytes, text) => bytes.includes(Buffer.from(text, 'utf16le')) || bytes.includes(Buffer.from(text, 'utf8'));
+    for (const code of ['cs', 'sk', 'en', 'uk']) {
+        const page = await open(pages[code]);
+        // The core's words at work: an error word in the computed field, and the diagram.
+        await page.click('#txtT1');
+        await page.keyboard.type('300');
+        await page.click('#txtT2');
+        await page.keyboard.type('500');
+        assert.equal((await texts(page))[2], word(code, 'CHYBA', 'result'), code);
+        await page.click('#diagram-button');
+        await page.waitForFunction(() => document.documentElement.dataset.diagram === 'on');
+        const fetched = fetchedFiles(page);
+        const core = fetched.filter((file) => file.endsWith('.wasm'));
+        assert.equal(core.length, 1, `${code} fetched ${core}`);
+        for (const other of ['sk', 'en', 'uk'].filter((c) => c !== code)) {
+            for (const text of ownWords(other)) {
+                const holding = fetched.filter((file) => holds(fs.readFileSync(path.join(folder, file)), text));
+                assert.deepEqual(holding, [], `${code}: "${text}" (${other})`);
+            }
+        }
+        const bytes = fs.readFileSync(path.join(folder, core[0]));
+        for (const text of code === 'cs' ? [] : ownWords(code))
+            assert.ok(holds(bytes, text), `${code}: its core lacks "${text}"`);
+        // The Ukrainian word for the efficiency, in particular, reaches no page but Ukrainian.
+        assert.equal(fetched.some((file) => holds(fs.readFileSync(path.join(folder, file)), 'ККД')), code === 'uk', code);
+        assert.deepEqual(page.errors, [], code);
+        await page.context().close();
+    }
+});
+
+test('offline, the core of every language in the menu is kept, and a core\'s script only for the page that used it', async () => {
+    // A browser that cannot compile the WebAssembly as it streams in: the page takes its
+    // core's script instead, as a page opened as a file does.
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'carnot-profile-'));
+    const context = await launchProfile(profile, { locale: 'uk-UA' });
+    try {
+        await context.addInitScript(() => { delete WebAssembly.compileStreaming; });
+        const page = context.pages()[0] || await context.newPage();
+        await page.goto(server.base + 'index.uk.html');
+        await page.waitForFunction(() => window.carnot?.ready);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        await page.waitForFunction(async () => !!(await caches.match('carnot_wasm.uk.js')), null, { polling: 100 });
+        const kept = await page.evaluate(async () => {
+            const cache = await caches.open((await caches.keys())[0]);
+            return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).filter((f) => f.startsWith('carnot_'));
+        });
+        // The menu's languages, for the menu offline; not the pseudo-language, offered nowhere.
+        assert.deepEqual(kept.filter((f) => f.endsWith('.wasm')).sort(),
+                         ['carnot_core.en.wasm', 'carnot_core.sk.wasm', 'carnot_core.uk.wasm', 'carnot_core.wasm']);
+        assert.deepEqual(kept.filter((f) => f.startsWith('carnot_wasm')), ['carnot_wasm.uk.js']);
+        // Offline, the page still computes in its own words.
+        await context.setOffline(true);
+        await page.reload();
+        await page.waitForFunction(() => window.carnot?.ready);
+        await page.click('#txtT1');
+        await page.keyboard.type('300');
+        await page.click('#txtT2');
+        await page.keyboard.type('500');
+        assert.deepEqual(await texts(page), ['300', '500', word('uk', 'CHYBA', 'result')]);
+    } finally {
+        await context.close();
+        fs.rmSync(profile, { recursive: true, force: true });
     }
 });
 

@@ -30,7 +30,11 @@
 #             word of 300 K over 500 K, and one of the diagram in Ukrainian (the whole screen)
 #   session   log-off (wineboot --end-session) ends the program with status 0
 #   msi       msiexec installs carnot.msi, both shortcuts exist, an upgrade replaces it, and
-#             uninstalling removes everything
+#             uninstalling removes everything; each other language's carnot-<code>.msi has
+#             its language, codepage and the shortcuts' names from its PO file, and the
+#             Ukrainian one installs its Cyrillic shortcuts
+#   versioninfo carnot.exe's version information read back through Windows's API
+#             (versioninfo.exe): a string table per language, with the title from po/
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -300,7 +304,7 @@ msi)
     menu="Microsoft/Windows/Start Menu/Programs"
     shortcut_exists() {
         local link
-        for link in "Carnot.lnk" "Carnot s diagramem.lnk"; do
+        for link in "Carnot.lnk" "Carnot s diagramem.lnk" "Carnot – procvičování.lnk"; do
             [[ -f "$WINEPREFIX/drive_c/ProgramData/$menu/$link" \
                 || -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu/$link" ]] || return 1
         done
@@ -316,20 +320,25 @@ msi)
     wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null | tr -d '\r' \
         | grep -q 'DisplayName.*REG_SZ.*Carnot' || fail "not among the installed programs"
     cmp -s "$programs/carnot.exe" "$out/carnot.exe" || fail "installed carnot.exe differs"
-    shortcut_exists || fail "no Start-menu shortcuts Carnot and Carnot s diagramem"
-    # The second starts the program with the diagram: its arguments, UTF-16 in the link.
-    python3 - "$WINEPREFIX"/drive_c/{ProgramData,users/"$(id -un)"/AppData/Roaming}/"$menu/Carnot s diagramem.lnk" <<'PY' \
-        || fail "Carnot s diagramem does not start carnot.exe --diagram"
+    shortcut_exists || fail "no Start-menu shortcuts Carnot, Carnot s diagramem and Carnot – procvičování"
+    # The second starts the program with the diagram, the third with the practice: their
+    # arguments, UTF-16 in the links.
+    for pair in "Carnot s diagramem:--diagram" "Carnot – procvičování:--practice"; do
+        python3 - "${pair#*:}" "$WINEPREFIX"/drive_c/{ProgramData,users/"$(id -un)"/AppData/Roaming}/"$menu/${pair%%:*}.lnk" <<'PY' \
+            || fail "${pair%%:*} does not start carnot.exe ${pair#*:}"
 import os, sys
-links = [open(p, "rb").read() for p in sys.argv[1:] if os.path.exists(p)]
-sys.exit(not any("--diagram".encode("utf-16-le") in link for link in links))
+links = [open(p, "rb").read() for p in sys.argv[2:] if os.path.exists(p)]
+sys.exit(not any(sys.argv[1].encode("utf-16-le") in link for link in links))
 PY
+    done
     # A newer version upgrades in place: one product afterwards, at the new version.
     next="$work/carnot-next"
     mkdir -p "$next"
     cp "$out/carnot.exe" "$root/windows/carnot.wxs" "$next/"
     cp "$work/carnot.ico" "$next/"
-    (cd "$next" && wixl --arch x64 -D Version=99.0.0 -D Exe=carnot.exe -D Icon=carnot.ico -o carnot.msi carnot.wxs)
+    /usr/bin/python3 "$root/windows/make_msi.py" "$next/carnot.wxs" "$root/po" "$next" \
+        --arch x64 -D Version=99.0.0 -D Exe=carnot.exe -D Icon=carnot.ico
+    mv "$next/carnot.msi.new" "$next/carnot.msi"
     wine msiexec /i "$(winpath "$next/carnot.msi")" /qn || fail "msiexec /i of the newer version"
     wineserver --wait
     products=$(wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null \
@@ -343,7 +352,85 @@ PY
     [[ ! -e "$programs" ]] || fail "Program Files\\Carnot left behind: $(ls -A "$programs")"
     no_shortcut || fail "shortcut left behind"
     ! wine reg query 'HKLM\Software\carnot' >/dev/null 2>&1 || fail "registry key left behind"
-    echo "msi: installs, upgrades in place and uninstalls cleanly"
+
+    # Each language's installer: its language and codepage, and its shortcuts named as its PO
+    # file translates the Czech ones (the Czech one's as the .wxs names them), read back from
+    # the package's own table.
+    /usr/bin/python3 - "$root/windows/carnot.wxs" "$root/po" "$out" <<'PY' || fail "a translated installer"
+import os, re, subprocess, sys
+import polib
+wxs, po_dir, out = sys.argv[1:]
+czech = dict(re.findall(r'<Shortcut Id="([^"]+)" Name="([^"]+)"', open(wxs, encoding="utf-8").read()))
+assert len(czech) == 3, czech
+languages = {"cs": ("1029", "1250"), "sk": ("1051", "1250"), "en": ("1033", "1252"), "uk": ("1058", "1251")}
+codes = sorted(p[:-3] for p in os.listdir(po_dir) if p.endswith(".po") and p != "qps.po")
+assert codes == sorted(set(languages) - {"cs"}), codes
+def table(msi, name):
+    text = subprocess.run(["msiinfo", "export", msi, name], check=True, capture_output=True).stdout
+    return [line.split("\t") for line in text.decode("utf-8").replace("\r", "").split("\n")[3:] if line]
+for code in ["cs", *codes]:
+    if code == "cs":
+        msi = os.path.join(out, "carnot.msi")
+        want = czech
+    else:
+        msi = os.path.join(out, f"carnot-{code}.msi")
+        po = polib.pofile(os.path.join(po_dir, f"{code}.po"))
+        want = {shortcut: po.find(name, msgctxt=None).msgstr for shortcut, name in czech.items()}
+    got = {row[0]: row[2] for row in table(msi, "Shortcut")}
+    assert got == want and all(want.values()), (code, got, want)
+    language, codepage = languages[code]
+    properties = dict(row[:2] for row in table(msi, "Property"))
+    assert properties["ProductLanguage"] == language, (code, properties["ProductLanguage"])
+    forced = subprocess.run(["msiinfo", "export", msi, "_ForceCodepage"], check=True, capture_output=True).stdout
+    assert forced.split(b"\r\n")[2].split(b"\t")[0] == codepage.encode(), (code, forced)
+    summary = subprocess.run(["msiinfo", "suminfo", msi], check=True, capture_output=True, text=True).stdout
+    assert f"Template: x64;{language}" in summary, (code, summary)
+    print(f"{os.path.basename(msi)}: {', '.join(want.values())}")
+PY
+    # The Cyrillic names survive the codepage into the shortcuts' files: the Ukrainian
+    # installer installs and uninstalls its own shortcuts.
+    uk_names=$(/usr/bin/python3 -c 'import polib, sys; po = polib.pofile(sys.argv[1]); [print(po.find(m, msgctxt=None).msgstr) for m in ("Carnot", "Carnot s diagramem", "Carnot – procvičování")]' "$root/po/uk.po")
+    wine msiexec /i "$(winpath "$out/carnot-uk.msi")" /qn || fail "msiexec /i carnot-uk.msi"
+    wineserver --wait
+    while IFS= read -r name; do
+        [[ -f "$WINEPREFIX/drive_c/ProgramData/$menu/$name.lnk" \
+            || -f "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu/$name.lnk" ]] \
+            || fail "carnot-uk.msi made no shortcut $name.lnk: $(ls "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu")"
+    done <<<"$uk_names"
+    wine msiexec /x "$(winpath "$out/carnot-uk.msi")" /qn || fail "msiexec /x carnot-uk.msi"
+    wineserver --wait
+    [[ ! -e "$programs" ]] || fail "carnot-uk.msi left Program Files\\Carnot behind"
+    while IFS= read -r name; do
+        [[ ! -e "$WINEPREFIX/drive_c/ProgramData/$menu/$name.lnk" \
+            && ! -e "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$menu/$name.lnk" ]] \
+            || fail "carnot-uk.msi left $name.lnk behind"
+    done <<<"$uk_names"
+    echo "msi: installs, upgrades in place and uninstalls cleanly, in every language"
+    ;;
+versioninfo)
+    # carnot.exe's version information as Windows reads it: Czech first, then each other
+    # language with its title from its PO file, the rest the same in every language.
+    wine "$work/versioninfo.exe" "$(winpath "$out/carnot.exe")" "$(winpath "$work/versioninfo.txt")" \
+        || fail "versioninfo.exe could not read carnot.exe's version information"
+    /usr/bin/python3 - "$root/po" "$work/versioninfo.txt" "$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$work/CMakeCache.txt")" <<'PY' \
+        || fail "carnot.exe's version information"
+import os, sys
+import polib
+po_dir, read, version = sys.argv[1:]
+czech = "Účinnost Carnotova stroje"
+want = [("0405", czech)]
+for code, language in (("sk", "041b"), ("en", "0409"), ("uk", "0422")):
+    entry = polib.pofile(os.path.join(po_dir, f"{code}.po")).find(czech, msgctxt=None)
+    assert entry and entry.msgstr and entry.msgstr != czech, (code, entry)
+    want.append((language, entry.msgstr))
+got = open(read, encoding="utf-8").read().splitlines()
+print("\n".join(got))
+assert len(got) == len(want), got
+for line, (language, title) in zip(got, want):
+    assert line == (f"{language} 04b0 FileDescription={title} ProductName={title} CompanyName=carnot "
+                    f"FileVersion={version}"), (line, language, title)
+PY
+    echo "versioninfo: the title in Czech, Slovak, English and Ukrainian"
     ;;
 *)
     fail "unknown check $check"

@@ -21,6 +21,7 @@
 #include <ole2.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -659,6 +660,27 @@ void speaks(const std::string &code)
            code + ": T1 is the field named " + narrow(wide(t1->accessibleName)));
     expect(FindWindowExW(form, nullptr, L"BUTTON", wide(firstRadio->accessibleName).c_str()) == GetDlgItem(form, ids::chkT1T2),
            code + ": chkT1T2 is named " + narrow(wide(firstRadio->accessibleName)));
+
+    // A click on the last letters of a variant's caption checks the variant, however far the
+    // language's words reach past the design's click area.
+    const char *captionRows[][3] = {{"Label16", "Label11", "Label12"}, {"Label17", "Label10", "Label14"},
+                                    {"Label18", "Label13", "Label15"}};
+    for (const calc::TCalcVariant variant : {calc::cvT1E, calc::cvT2E, calc::cvT1T2}) {
+        const form::panel::Rect design = form::panel::captionArea(variant).rect;
+        int right = 0;
+        for (const form::panel::PlacedCaption &caption : d.captions) {
+            for (const char *row : captionRows[variant]) {
+                if (caption.name == row)
+                    right = std::max(right, form::panel::box(caption).x + form::panel::box(caption).width);
+            }
+        }
+        const LPARAM at = MAKELPARAM(right - 2, design.y + design.height / 2);
+        SendMessageW(form, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(form, WM_LBUTTONUP, 0, at);
+        expect(checked(GetDlgItem(form, kRadioIds[variant])),
+               code + ": a click at x " + std::to_string(right - 2) + " on variant " + std::to_string(int(variant))
+                       + "'s caption checks it");
+    }
 
     // The error word: T2 above T1 has no engine.
     HWND t2Field = GetDlgItem(form, ids::txtT2);

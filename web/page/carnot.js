@@ -129,7 +129,7 @@
     // A phone in portrait, where the one-column layout is as narrow as the column: the
     // diagram's two pictures stand one above the other there, so that its words stay large
     // enough to read (the core's stacked arrangement).
-    const stackedDiagram = matchMedia('(max-width: 584.98px)');
+    let stackedDiagram = null;   // the core's query (narrowQuery), once the core is there
 
     // Resolves to whether the style is there; one that failed (offline before the service
     // worker kept it) is asked for again the next time.
@@ -788,12 +788,6 @@
         languageMenu.addEventListener('change', chooseLanguage);
         practiceButton.addEventListener('click', () => practise(practiceButton.getAttribute('aria-pressed') !== 'true', true));
         window.addEventListener('hashchange', () => practise(addressWords().some((w) => practiceWord.test(w))));
-        stackedDiagram.addEventListener('change', () => {
-            if (view && shown.drawing) {
-                view.showDiagram(stackedDiagram.matches);
-                render(view.snapshot());
-            }
-        });
         // Chromium draws a menu's text in the typeface it had when first laid out, and not
         // again once the page's own has loaded: the menu is laid out anew then.
         document.fonts.ready.then(() => {
@@ -820,6 +814,13 @@
         core = module;
         fieldIds = [core.Field.T1, core.Field.T2, core.Field.E];
         view = new core.View(language, separator);
+        stackedDiagram = matchMedia(core.narrowQuery());
+        stackedDiagram.addEventListener('change', () => {
+            if (shown.drawing) {
+                view.showDiagram(stackedDiagram.matches);
+                render(view.snapshot());
+            }
+        });
         if (diagramOn)
             view.showDiagram(stackedDiagram.matches);
         opening = shown = JSON.parse(view.snapshot());
@@ -867,11 +868,14 @@
         if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol))
             return;
         navigator.serviceWorker.register('sw.js').catch(() => {});
-        // The rest is this page's own: its recording and the diagram's style.
+        // The rest is this page's own: its recording, the diagram's style and the practice's
+        // files; and the script its core came in, where it came so (start.js), at once, since
+        // it is here already.
         const rest = [commentary.getAttribute('src'), diagramButton.dataset.style, practiceButton.dataset.style,
                       practiceButton.dataset.script, 'carnot_practice.js', 'carnot_practice.wasm'];
-        navigator.serviceWorker.ready.then((registration) => setTimeout(() => {
-            registration.active?.postMessage({ cache: rest });
-        }, 3000));
+        navigator.serviceWorker.ready.then((registration) => {
+            registration.active?.postMessage({ cache: [self.carnotCoreFile] });
+            setTimeout(() => registration.active?.postMessage({ cache: rest }), 3000);
+        });
     }
 })();

@@ -8,33 +8,36 @@
 // what is typed afterwards belongs to the field it was typed into. The build drops the
 // comments and the indentation, so they cost the page nothing.
 'use strict';
-// The folder's own address is the Czech page, and the one that picks the pupil's language:
-// where its address names none (a choice in the language menu puts the code there), the
-// first of the browser's languages that the page has in its alternates opens instead,
-// before any frame shows (the Czech panel stays hidden meanwhile), as form::preferredLanguage
-// picks: the language part of each tag decides. Every other address opens its own language.
+// The folder's own address (the alternate for no language in particular) shows the Czech
+// page, and it is the one that picks the pupil's language: a language named in its address
+// (a choice in the language menu puts the code there) opens, and where it names none, the
+// first of the browser's languages that the page has in its alternates, before any frame
+// shows (the Czech panel stays hidden meanwhile), as form::preferredLanguage picks: the
+// language part of each tag decides. Every language's own address, Czech's index.html too,
+// opens its own language whatever the browser prefers.
 (() => {
     const links = [...document.querySelectorAll('link[rel="alternate"][hreflang]')];
     // Their addresses in full, as search engines want them; the folder may be anywhere.
     for (const link of links)
         link.setAttribute('href', link.href);
     const picker = links.find((link) => link.hreflang === 'x-default');
-    const own = links.find((link) => link.hreflang === document.documentElement.lang);
-    if (!picker || !own || picker.getAttribute('href') !== own.getAttribute('href'))
+    if (!picker || location.href.replace(/[?#].*$/, '') !== picker.href)
         return;
+    const go = (link) => {
+        if (link.hreflang !== document.documentElement.lang) {
+            document.documentElement.style.visibility = 'hidden';
+            location.replace(link.getAttribute('href') + location.hash);
+        }
+    };
     const words = location.hash.slice(1).split('&');
-    if (links.some((link) => words.includes(link.hreflang)))
-        return;
+    const chosen = links.find((link) => link !== picker && words.includes(link.hreflang));
+    if (chosen)
+        return go(chosen);
     for (const tag of navigator.languages || [navigator.language]) {
         const code = String(tag).split(/[-_.@]/)[0].toLowerCase();
-        const link = links.find((l) => l.hreflang === code);
-        if (link) {
-            if (link !== own) {
-                document.documentElement.style.visibility = 'hidden';
-                location.replace(link.getAttribute('href') + location.hash);
-            }
-            return;
-        }
+        const link = links.find((l) => l !== picker && l.hreflang === code);
+        if (link)
+            return go(link);
     }
 })();
 (() => {

@@ -8,6 +8,11 @@
 'use strict';
 
 (() => {
+    // The core's WebAssembly carries the words of the page's language alone, so each page
+    // names its own (Czech's carnot_core.wasm, Slovak's carnot_core.sk.wasm ...), and the
+    // same as a script.
+    const { core, coreScript } = document.currentScript.dataset;
+
     function load(src) {
         return new Promise((resolve, reject) => {
             const script = document.createElement('script');
@@ -21,13 +26,18 @@
 
     // The core's WebAssembly. Served over HTTP(S), the browser compiles it while it streams
     // in, off the page's thread. Opened as a file, the page may run scripts beside it but not
-    // fetch files, so the module comes inside carnot_wasm.js, which compiles it. The glue
-    // takes the compiled module from self.carnotCompiled.
+    // fetch files, so the module comes inside its script (carnot_wasm.js for Czech), which
+    // compiles it. The glue takes the compiled module from self.carnotCompiled, and the
+    // service worker keeps the file it came from (self.carnotCoreFile) for offline use.
     function compile() {
-        const fromScript = () => load('carnot_wasm.js').then(() => self.carnotWasm);
-        return /^https?:$/.test(location.protocol) && WebAssembly.compileStreaming
-            ? WebAssembly.compileStreaming(fetch('carnot_core.wasm')).catch(fromScript)
-            : fromScript();
+        const fromScript = () => {
+            self.carnotCoreFile = coreScript;
+            return load(coreScript).then(() => self.carnotWasm);
+        };
+        if (!/^https?:$/.test(location.protocol) || !WebAssembly.compileStreaming)
+            return fromScript();
+        self.carnotCoreFile = core;
+        return WebAssembly.compileStreaming(fetch(core)).catch(fromScript);
     }
 
     function start() {

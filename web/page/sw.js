@@ -1,10 +1,14 @@
 // The page's service worker, for a page served over HTTP(S): the first visit puts the whole
 // folder into a cache, and from then on the page comes from there, with or without a
 // network. web/build.sh writes the folder's version and file lists in; a new version is a
-// new cache, which replaces the old one as soon as it is complete. The recording, nine
-// tenths of the folder, and the diagram's style follow when the page asks for them once it
-// has been idle a while, so that on a slow line they do not hold up the first visit: each
-// page its own language's, so that no page loads another language's recording.
+// new cache, which replaces the old one as soon as it is complete. Every language's page
+// is kept, and the core's WebAssembly of each language in the menu (each has that
+// language's words), so that the menu works offline too. The recording, nine tenths of the folder, and the
+// diagram's style follow when the page asks for them once it has been idle a while, so that
+// on a slow line they do not hold up the first visit: each page its own language's, so that
+// no page loads another language's recording. So does the core as a script, which a page
+// over HTTP(S) loads only where the browser cannot compile the WebAssembly as it streams
+// in, and the core of a language only for testing, which no menu offers.
 'use strict';
 const version = '@VERSION@';
 const files = @FILES@;
@@ -25,7 +29,8 @@ self.addEventListener('activate', (event) => {
         .then(() => self.clients.claim()));
 });
 
-// A page asks for its own part of the rest: its language's recording and diagram style.
+// A page asks for its own part of the rest: its language's recording and diagram style, and
+// its core's script where it used that.
 self.addEventListener('message', (event) => {
     const asked = event.data && Array.isArray(event.data.cache) ? event.data.cache : [];
     const files = later.filter((file) => asked.includes(file));
