@@ -869,10 +869,10 @@
             return;
         navigator.serviceWorker.register('sw.js').catch(() => {});
         // The rest is this page's own: its recording, the diagram's style and the practice's
-        // files; and the script its core came in, where it came so (start.js), at once, since
-        // it is here already.
+        // files (its module, with this page's words); and the script its core came in, where it
+        // came so (start.js), at once, since it is here already.
         const rest = [commentary.getAttribute('src'), diagramButton.dataset.style, practiceButton.dataset.style,
-                      practiceButton.dataset.script, 'carnot_practice.js', 'carnot_practice.wasm'];
+                      practiceButton.dataset.script, 'carnot_practice.js', practiceButton.dataset.module];
         navigator.serviceWorker.ready.then((registration) => {
             registration.active?.postMessage({ cache: [self.carnotCoreFile] });
             setTimeout(() => registration.active?.postMessage({ cache: rest }), 3000);
