@@ -173,7 +173,7 @@ done < <(node "$work/make_page.js" languages)
     fonts-liberation:"Liberation Sans Narrow, in fonts.css and practice.css" \
     fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css and practice.css" \
     fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
-    libfast-float-dev:"fast_float, compiled into the core's WebAssembly (carnot_core*.wasm, carnot_wasm*.js)"
+    libfast-float-dev:"fast_float, compiled into the core's and the practice's WebAssembly (carnot_core*.wasm, carnot_wasm*.js, carnot_practice*.wasm, carnot_practice_wasm*.js)"
 
 # The service worker last: its cache is named after everything else in the folder, so a
 # page that changed in any file is a new version that replaces the old cache. The recording,
