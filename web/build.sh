@@ -26,20 +26,23 @@ page="$root/web/page"
 cp "$page/start.js" "$page/carnot.js" "$page/robots.txt" "$out/"
 rm -f "$out"/separator.js "$out"/index.*.html "$out"/index.*.css "$out"/manifest.*.webmanifest \
     "$out"/fonts-*.css "$out"/diagram-*.css "$out"/AUDIO1*.wav "$out"/practice* \
-    "$out"/carnot_core*.wasm "$out"/carnot_wasm*.js      # what earlier builds made
-cp "$work/carnot_core.js" "$work/carnot_practice.js" "$work/carnot_practice.wasm" "$out/"
+    "$out"/carnot_core*.wasm "$out"/carnot_wasm*.js "$out"/carnot_practice*      # what earlier builds made
+cp "$work/carnot_core.js" "$work/carnot_practice.js" "$out/"
 # One glue for every language's module: they differ in their words' table alone, so their
 # glue is the same but for the name of its own .wasm, which the page never lets it fetch
-# (carnot.js hands it the module through instantiateWasm).
-for glue in "$work"/carnot_core.*.js; do
-    module=$(basename "$glue" .js).wasm
-    if ! sed "s/\"$module\"/\"carnot_core.wasm\"/" "$glue" | cmp -s - "$work/carnot_core.js"; then
-        echo "web/build.sh: $(basename "$glue") is not carnot_core.js: the modules no longer share their glue" >&2
-        exit 1
-    fi
+# (carnot.js and practice.js hand it the module through instantiateWasm). The calculator's
+# modules and the practice's alike.
+for stem in carnot_core carnot_practice; do
+    for glue in "$work/$stem".*.js; do
+        module=$(basename "$glue" .js).wasm
+        if ! sed "s/\"$module\"/\"$stem.wasm\"/" "$glue" | cmp -s - "$work/$stem.js"; then
+            echo "web/build.sh: $(basename "$glue") is not $stem.js: the modules no longer share their glue" >&2
+            exit 1
+        fi
+    done
 done
 # The WebAssembly also as a script, since a page from file:// may run scripts beside it but
-# not fetch files; the page loads it only there. The practice panel's module likewise.
+# not fetch files; the page loads it only there. The practice panel's modules likewise.
 wasm_script() {   # module, global, what it holds
     echo "'use strict';"
     echo "// carnot's $3 as WebAssembly, base64-encoded."
@@ -51,7 +54,6 @@ wasm_script() {   # module, global, what it holds
     echo "    return WebAssembly.compile(bytes);"
     echo "})();"
 }
-wasm_script carnot_practice carnotPracticeWasm "practice (web/practice_bindings.cpp, form/, calc/)" >"$out/carnot_practice_wasm.js"
 attribute() {   # name, file: the values of that attribute in the file
     grep -o " $1=\"[^\"]*\"" "$2" | sed 's/.*="\(.*\)"/\1/'
 }
@@ -59,6 +61,10 @@ attribute() {   # name, file: the values of that attribute in the file
 core() {   # module file, script file
     cp "$work/$1" "$out/$1"
     wasm_script "${1%.wasm}" carnotWasm "core (web/bindings.cpp, form/, calc/)" >"$out/$2"
+}
+practice_module() {   # module file, script file
+    cp "$work/$1" "$out/$1"
+    wasm_script "${1%.wasm}" carnotPracticeWasm "practice (web/practice_bindings.cpp, form/, calc/)" >"$out/$2"
 }
 cp "$root/packaging/icons/hicolor/64x64/apps/cz.fyzika.Carnot.png" "$out/icon.png"
 # The icons of the installed page (web/make_icons.js draws them from the program's icon).
@@ -98,6 +104,9 @@ while read -r lang html; do
     cp "$root/resources/$recording" "$out/"
     # The core with the language's words alone, as its page names it.
     core "$(attribute data-core "$out/$html")" "$(attribute data-core-script "$out/$html")"
+    # The practice's module with the language's words alone, as the page's practice button
+    # names it.
+    practice_module "$(attribute data-module "$out/$html")" "$(attribute data-module-script "$out/$html")"
 done < <(node "$work/make_page.js" languages)
 
 # The typefaces travel inside the style sheet as data: URLs, since a page opened as a file
@@ -164,7 +173,7 @@ done < <(node "$work/make_page.js" languages)
     fonts-liberation:"Liberation Sans Narrow, in fonts.css and practice.css" \
     fonts-dejavu-core:"DejaVu Serif, in fonts.css, and DejaVu Sans, in diagram.css and practice.css" \
     fonts-dejavu-extra:"DejaVu Serif Italic, in fonts.css" \
-    libfast-float-dev:"fast_float, compiled into the core's WebAssembly (carnot_core*.wasm, carnot_wasm*.js)"
+    libfast-float-dev:"fast_float, compiled into the core's and the practice's WebAssembly (carnot_core*.wasm, carnot_wasm*.js, carnot_practice*.wasm, carnot_practice_wasm*.js)"
 
 # The service worker last: its cache is named after everything else in the folder, so a
 # page that changed in any file is a new version that replaces the old cache. The recording,

@@ -215,12 +215,15 @@ std::string practiceDirective(form::Language language, const std::vector<std::st
         return html(d.title);
     if (what == "button") {
         // The band's button shows the practice panel's heading; the panel's style (its places
-        // and its typeface's cut, in the page's language) and script load when first asked for.
+        // and its typeface's cut, in the page's language) and script load when first asked for,
+        // and the script then its module with the page's language's words alone (and the same
+        // module as a script, for a page opened as a file).
         const std::string own = language == form::Language::Czech ? "" : "." + std::string(form::languageInfo(language).code);
         for (const practice::ControlView &c : d.controls) {
             if (c.row->role == Role::Heading)
                 return "<button id=\"practice-button\" type=\"button\" aria-pressed=\"false\" data-style=\"practice" + own
-                    + ".css\" data-script=\"practice" + own + ".js\">" + html(c.text) + "</button>";
+                    + ".css\" data-script=\"practice" + own + ".js\" data-module=\"carnot_practice" + own
+                    + ".wasm\" data-module-script=\"carnot_practice_wasm" + own + ".js\">" + html(c.text) + "</button>";
         }
     }
     throw std::runtime_error("unknown directive {{practice " + what + "}}");

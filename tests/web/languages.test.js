@@ -267,7 +267,7 @@ test('no file a page fetches holds another language\'s words; its core holds its
     }
 });
 
-test('offline, the core of every language in the menu is kept, and a core\'s script only for the page that used it', async () => {
+test('offline, the core of every language in the menu is kept, a core\'s script only for the page that used it, and its own practice', async () => {
     // A browser that cannot compile the WebAssembly as it streams in: the page takes its
     // core's script instead, as a page opened as a file does.
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'carnot-profile-'));
@@ -278,15 +278,21 @@ test('offline, the core of every language in the menu is kept, and a core\'s scr
         await page.goto(server.base + 'index.uk.html');
         await page.waitForFunction(() => window.carnot?.ready);
         await page.evaluate(() => navigator.serviceWorker.ready);
-        await page.waitForFunction(async () => !!(await caches.match('carnot_wasm.uk.js')), null, { polling: 100 });
+        // The core's script at once, the practice's files (this page's own) a little later.
+        const asked = ['carnot_wasm.uk.js', 'practice.uk.js', 'practice.uk.css', 'carnot_practice.js', 'carnot_practice_wasm.uk.js'];
+        const cached = () => page.evaluate(async (files) => (await Promise.all(files.map((f) => caches.match(f)))).every(Boolean), asked);
+        while (!await cached())
+            await new Promise((resolve) => setTimeout(resolve, 100));
         const kept = await page.evaluate(async () => {
             const cache = await caches.open((await caches.keys())[0]);
             return (await cache.keys()).map((r) => new URL(r.url).pathname.slice(1)).filter((f) => f.startsWith('carnot_'));
         });
         // The menu's languages, for the menu offline; not the pseudo-language, offered nowhere.
-        assert.deepEqual(kept.filter((f) => f.endsWith('.wasm')).sort(),
+        assert.deepEqual(kept.filter((f) => f.startsWith('carnot_core') && f.endsWith('.wasm')).sort(),
                          ['carnot_core.en.wasm', 'carnot_core.sk.wasm', 'carnot_core.uk.wasm', 'carnot_core.wasm']);
         assert.deepEqual(kept.filter((f) => f.startsWith('carnot_wasm')), ['carnot_wasm.uk.js']);
+        // The practice's module of this page's language alone, as a script like its core.
+        assert.deepEqual(kept.filter((f) => f.startsWith('carnot_practice')).sort(), ['carnot_practice.js', 'carnot_practice_wasm.uk.js']);
         // Offline, the page still computes in its own words.
         await context.setOffline(true);
         await page.reload();
@@ -296,6 +302,12 @@ test('offline, the core of every language in the menu is kept, and a core\'s scr
         await page.click('#txtT2');
         await page.keyboard.type('500');
         assert.deepEqual(await texts(page), ['300', '500', word('uk', 'CHYBA', 'result')]);
+        // And practises in them.
+        await page.goto(server.base + 'index.uk.html#procvicovani=4821');
+        await page.waitForFunction(() => window.carnotPractice?.ready);
+        assert.equal(await page.locator('#lblProblem').textContent(),
+                     (await page.evaluate(() => window.carnotPractice.round(1, 4821)))[0].text);
+        assert.match(await page.locator('#lblProblem').textContent(), /[\u0400-\u04ff]/);
     } finally {
         await context.close();
         fs.rmSync(profile, { recursive: true, force: true });

@@ -80,6 +80,7 @@ const named = (page) => ({
 const liveText = async (page) => (await named(page).feedback.textContent()).replace(/\u200b/g, '');
 const points = (page) => page.locator('#lblPoints').textContent();
 const round = (page, level, code) => page.evaluate(([l, c]) => window.carnotPractice.round(l, c), [level, code]);
+const cyrillic = /[\u0400-\u04ff]/;
 // A core answer as a Czech pupil types it: with a comma.
 const typed = (digits) => digits.replace('.', ',');
 
@@ -327,16 +328,61 @@ test('an address with a code in another language: that class\'s problems in that
 });
 
 test('opened as a file, the practice takes its module from the script that carries it', async () => {
-    const page = await open({ wait: false });
-    await page.goto(`file://${path.join(pageFolder(), 'index.html')}#procvicovani=4821`);
-    await page.waitForFunction(() => window.carnotPractice?.ready);
-    assert.equal(await page.locator('#lblProblem').textContent(), (await round(page, 1, 4821))[0].text);
-    await page.locator('#txtAnswer').click();
-    await page.keyboard.type('1x');
-    assert.equal(await page.locator('#txtAnswer').inputValue(), '1');
-    assert.deepEqual(await sounds(page), [refusal]);
-    assert.deepEqual(page.errors, []);
-    await page.context().close();
+    for (const file of ['index.html', 'index.uk.html']) {
+        const page = await open({ wait: false });
+        await page.goto(`file://${path.join(pageFolder(), file)}#procvicovani=4821`);
+        await page.waitForFunction(() => window.carnotPractice?.ready);
+        const problem = await page.locator('#lblProblem').textContent();
+        assert.equal(problem, (await round(page, 1, 4821))[0].text, file);
+        assert.equal(cyrillic.test(problem), file === 'index.uk.html', `${file}: ${problem}`);
+        await page.locator('#txtAnswer').click();
+        await page.keyboard.type('1x');
+        assert.equal(await page.locator('#txtAnswer').inputValue(), '1', file);
+        assert.deepEqual(await sounds(page), [refusal], file);
+        assert.deepEqual(page.errors, [], file);
+        await page.context().close();
+    }
+});
+
+test('each page\'s practice fetches its own language\'s module alone, and no other language\'s words', async () => {
+    // The core's words are UTF-16 in the WebAssembly, the page's UTF-8 in its files.
+    const holds = (bytes, text) => bytes.includes(Buffer.from(text, 'utf16le')) || bytes.includes(Buffer.from(text, 'utf8'));
+    const folder = pageFolder();
+    for (const [file, module] of [['index.html', 'carnot_practice.wasm'], ['index.sk.html', 'carnot_practice.sk.wasm'],
+                                  ['index.uk.html', 'carnot_practice.uk.wasm']]) {
+        const page = await open({ wait: false });
+        const asked = [];
+        page.on('request', (request) => asked.push(new URL(request.url()).pathname.slice(1)));
+        await page.goto(server.base + file + '#procvicovani=4821');
+        await page.waitForFunction(() => window.carnotPractice?.ready);
+        // The practice at work in the page's words: the problem, and the feedback to an answer.
+        const [first] = await round(page, 1, 4821);
+        const problem = await page.locator('#lblProblem').textContent();
+        assert.equal(problem, first.text, file);
+        const ukrainian = file === 'index.uk.html';
+        assert.equal(cyrillic.test(problem), ukrainian, `${file}: ${problem}`);
+        // A wrong answer, a whole number (no decimal separator to type).
+        await page.locator('#txtAnswer').click();
+        await page.keyboard.type(String(Math.round(Number(first.digits)) * 2 + 7));
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => window.said.length === 1);
+        const [feedback] = await said(page);
+        assert.equal(cyrillic.test(feedback), ukrainian, `${file}: ${feedback}`);
+        assert.equal(/^Nesprávně\./.test(feedback), file === 'index.html', `${file}: ${feedback}`);
+
+        const fetched = [...new Set(asked)]
+            .filter((f) => f && fs.existsSync(path.join(folder, f)) && fs.statSync(path.join(folder, f)).isFile());
+        assert.deepEqual(fetched.filter((f) => f.startsWith('carnot_practice')).sort(), ['carnot_practice.js', module], file);
+        // The Ukrainian word for the efficiency reaches no page's practice but Ukrainian's,
+        // whose module carries it.
+        const holding = fetched.filter((f) => holds(fs.readFileSync(path.join(folder, f)), 'ККД'));
+        if (ukrainian)
+            assert.ok(holding.includes(module), `${file}: ${holding}`);
+        else
+            assert.deepEqual(holding, [], file);
+        assert.deepEqual(page.errors, [], file);
+        await page.context().close();
+    }
 });
 
 test('typed before the core is there: held, then through the core as on a ready page', async () => {

@@ -869,10 +869,13 @@
             return;
         navigator.serviceWorker.register('sw.js').catch(() => {});
         // The rest is this page's own: its recording, the diagram's style and the practice's
-        // files; and the script its core came in, where it came so (start.js), at once, since
-        // it is here already.
+        // files (its module, with this page's words, in the form the core came in: a browser
+        // that took the core's script takes the practice's too); and the script its core came
+        // in, where it came so (start.js), at once, since it is here already.
+        const { module, moduleScript } = practiceButton.dataset;
         const rest = [commentary.getAttribute('src'), diagramButton.dataset.style, practiceButton.dataset.style,
-                      practiceButton.dataset.script, 'carnot_practice.js', 'carnot_practice.wasm'];
+                      practiceButton.dataset.script, 'carnot_practice.js',
+                      self.carnotCoreFile.endsWith('.wasm') ? module : moduleScript];
         navigator.serviceWorker.ready.then((registration) => {
             registration.active?.postMessage({ cache: [self.carnotCoreFile] });
             setTimeout(() => registration.active?.postMessage({ cache: rest }), 3000);

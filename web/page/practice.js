@@ -384,11 +384,14 @@
 
     // The practice's own module (web/practice_bindings.cpp), which the calculator's page
     // never loads: compiled as start.js compiles the calculator's, while it streams in over
-    // HTTP(S), or from the script that carries it to a page opened as a file.
+    // HTTP(S), or from the script that carries it to a page opened as a file. It carries the
+    // words of the page's language alone, so the band's button names this page's own
+    // (carnot_practice.wasm for Czech, carnot_practice.sk.wasm ...); one glue serves them all.
     function practiceModule() {
-        const fromScript = () => load('carnot_practice_wasm.js').then(() => self.carnotPracticeWasm);
+        const { module, moduleScript } = bandButton.dataset;
+        const fromScript = () => load(moduleScript).then(() => self.carnotPracticeWasm);
         const compiled = /^https?:$/.test(location.protocol) && WebAssembly.compileStreaming
-            ? WebAssembly.compileStreaming(fetch('carnot_practice.wasm')).catch(fromScript)
+            ? WebAssembly.compileStreaming(fetch(module)).catch(fromScript)
             : fromScript();
         const instantiateWasm = (imports, receive) => {
             compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance));

@@ -29,7 +29,8 @@ self.addEventListener('activate', (event) => {
         .then(() => self.clients.claim()));
 });
 
-// A page asks for its own part of the rest: its language's recording and diagram style, and
+// A page asks for its own part of the rest: its language's recording and diagram style, its
+// practice's style, glue and module (each language's module has that language's words), and
 // its core's script where it used that.
 self.addEventListener('message', (event) => {
     const asked = event.data && Array.isArray(event.data.cache) ? event.data.cache : [];
