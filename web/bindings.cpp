@@ -8,6 +8,8 @@
 #include "form/utf.h"
 #include "form/view.h"
 
+#include "web/glue.h"
+
 #include <emscripten/bind.h>
 
 #include <cmath>
@@ -67,24 +69,7 @@ void appendNumber(std::string &out, double value)
     }
 }
 
-void appendString(std::string &out, std::u16string_view text)
-{
-    out += '"';
-    for (const char c : form::toUtf8(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
+using glue::appendString;
 
 void appendColour(std::string &out, form::Rgb c)
 {
@@ -172,14 +157,7 @@ std::string json(const form::Snapshot &s)
     return out;
 }
 
-form::Language languageOfCode(const std::string &code)
-{
-    for (const form::LanguageInfo &info : form::kLanguages) {
-        if (info.code == code)
-            return info.language;
-    }
-    return form::Language::Czech;
-}
+using glue::languageOfCode;
 
 // The arrow keys on the radio button of that name: the control reached as JSON, { "to"
 // (its name), "check", "selectAll" }, or "" where the key walks nowhere.

@@ -6,6 +6,8 @@
 #include "form/practice.h"
 #include "form/utf.h"
 
+#include "web/glue.h"
+
 #include <emscripten/bind.h>
 
 #include <cstdint>
@@ -18,24 +20,7 @@ namespace practice = form::practice;
 
 namespace {
 
-void appendString(std::string &out, std::u16string_view text)
-{
-    out += '"';
-    for (const char c : form::toUtf8(text)) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr char hex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
+using glue::appendString;
 
 void appendField(std::string &out, std::string_view name, std::u16string_view text)
 {
@@ -88,14 +73,7 @@ std::string json(const practice::Snapshot &s)
     return out;
 }
 
-form::Language languageOfCode(const std::string &code)
-{
-    for (const form::LanguageInfo &info : form::kLanguages) {
-        if (info.code == code)
-            return info.language;
-    }
-    return form::Language::Czech;
-}
+using glue::languageOfCode;
 
 std::optional<std::uint32_t> codeOf(const std::u16string &text)
 {
