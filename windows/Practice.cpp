@@ -23,31 +23,7 @@ std::wstring toWide(std::u16string_view text)
     return {text.begin(), text.end()};   // wchar_t is UTF-16 on Windows
 }
 
-int idOf(practice::Role role)
-{
-    namespace id = ids::practice;
-    switch (role) {
-    case practice::Role::Heading: return id::lblHeading;
-    case practice::Role::Calculator: return id::btnCalculator;
-    case practice::Role::Level1: return id::rbLevel1;
-    case practice::Role::Level2: return id::rbLevel1 + 1;
-    case practice::Role::Level3: return id::rbLevel1 + 2;
-    case practice::Role::Level4: return id::rbLevel1 + 3;
-    case practice::Role::CodeLabel: return id::lblCode;
-    case practice::Role::Code: return id::txtCode;
-    case practice::Role::Counter: return id::lblCounter;
-    case practice::Role::Points: return id::lblPoints;
-    case practice::Role::Problem: return id::lblProblem;
-    case practice::Role::AnswerLabel: return id::lblAnswer;
-    case practice::Role::Answer: return id::txtAnswer;
-    case practice::Role::Unit: return id::lblUnit;
-    case practice::Role::Check: return id::btnCheck;
-    case practice::Role::Solution: return id::btnSolution;
-    case practice::Role::Next: return id::btnNext;
-    case practice::Role::Feedback: return id::lblFeedback;
-    }
-    return 0;
-}
+using ids::practice::idOf;
 
 // The level a radio button's role stands for, 0 for any other role.
 int levelOf(practice::Role role)

@@ -25,6 +25,8 @@
 //   340           zero-size STATIC holding the practice's last announcement (a polite live region)
 //   350           the backdrop's BUTTON "Procvičování" below the calculator, which returns to it
 // Their names and descriptions are the core's description of the panel, in the pupil's language.
+#include "form/practice.h"
+
 namespace ids {
 
 inline constexpr int chkT1T2 = 101;
@@ -64,6 +66,32 @@ inline constexpr int lblUnit = 337;
 inline constexpr int lblFeedback = 338;
 inline constexpr int announcer = 340;
 inline constexpr int btnPractice = 350;
+
+// The identifier of a practice panel's row.
+constexpr int idOf(form::practice::Role role)
+{
+    switch (role) {
+    case form::practice::Role::Heading: return lblHeading;
+    case form::practice::Role::Calculator: return btnCalculator;
+    case form::practice::Role::Level1: return rbLevel1;
+    case form::practice::Role::Level2: return rbLevel1 + 1;
+    case form::practice::Role::Level3: return rbLevel1 + 2;
+    case form::practice::Role::Level4: return rbLevel1 + 3;
+    case form::practice::Role::CodeLabel: return lblCode;
+    case form::practice::Role::Code: return txtCode;
+    case form::practice::Role::Counter: return lblCounter;
+    case form::practice::Role::Points: return lblPoints;
+    case form::practice::Role::Problem: return lblProblem;
+    case form::practice::Role::AnswerLabel: return lblAnswer;
+    case form::practice::Role::Answer: return txtAnswer;
+    case form::practice::Role::Unit: return lblUnit;
+    case form::practice::Role::Check: return btnCheck;
+    case form::practice::Role::Solution: return btnSolution;
+    case form::practice::Role::Next: return btnNext;
+    case form::practice::Role::Feedback: return lblFeedback;
+    }
+    return 0;
+}
 } // namespace practice
 
 } // namespace ids

@@ -295,31 +295,7 @@ void expectShown(const Carnot &app, const practice::Snapshot &wanted, const std:
 }
 
 // The control number of a row of the description.
-int idOf(practice::Role role)
-{
-    namespace id = ids::practice;
-    switch (role) {
-    case practice::Role::Heading: return id::lblHeading;
-    case practice::Role::Calculator: return id::btnCalculator;
-    case practice::Role::Level1: return id::rbLevel1;
-    case practice::Role::Level2: return id::rbLevel1 + 1;
-    case practice::Role::Level3: return id::rbLevel1 + 2;
-    case practice::Role::Level4: return id::rbLevel1 + 3;
-    case practice::Role::CodeLabel: return id::lblCode;
-    case practice::Role::Code: return id::txtCode;
-    case practice::Role::Counter: return id::lblCounter;
-    case practice::Role::Points: return id::lblPoints;
-    case practice::Role::Problem: return id::lblProblem;
-    case practice::Role::AnswerLabel: return id::lblAnswer;
-    case practice::Role::Answer: return id::txtAnswer;
-    case practice::Role::Unit: return id::lblUnit;
-    case practice::Role::Check: return id::btnCheck;
-    case practice::Role::Solution: return id::btnSolution;
-    case practice::Role::Next: return id::btnNext;
-    case practice::Role::Feedback: return id::lblFeedback;
-    }
-    return 0;
-}
+using ids::practice::idOf;
 
 // The panel as it opens: its controls by class, number and name in the description's
 // order, in the calculator's window, whose own controls are hidden but the close picture.
